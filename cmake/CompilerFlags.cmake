@@ -1,0 +1,16 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Flags for every target of the project.
+#
+# The figures the calculator shows depend on every single- and double-precision
+# store happening exactly where the code writes it, so floating-point contraction
+# (fused multiply-add) is off and fast-math is never used.
+add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+
+if(AERIMON_SANITIZE)
+  # float-divide-by-zero stays off: the engine relies on IEEE division giving
+  # an infinity or NaN, which its stores then detect and turn into a marker.
+  set(_san -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+           -fno-omit-frame-pointer)
+  add_compile_options(${_san})
+  add_link_options(${_san})
+endif()

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "psychro/label_text.h"
+
+namespace aerimon::psychro {
+
+// Captions and states of lblMoisturekg, lblMoisture and lblDew.
+struct MoistureTexts {
+  LabelText moistureContent;   // lblMoisturekg, kg/kg of dry air, " 0.00000"
+  LabelText absoluteHumidity;  // lblMoisture, g/m3, " 0.00"
+  LabelText dewPoint;          // lblDew, degrees Celsius, " 0.00"
+  friend bool operator==(const MoistureTexts&, const MoistureTexts&) = default;
+};
+
+MoistureTexts CalcMoisture(std::int16_t dryPosition, std::string_view pressureText,
+                           std::string_view humCaption);
+
+// The dew-point search over SatPressure: a step of 5 K that shrinks fourfold
+// and turns at every crossing of the vapour pressure, until the ratio at a
+// crossing lies within 1 %.
+struct DewPointSearch {
+  bool found;       // false: pv not positive and finite, or no convergence
+  double td;        // degrees Celsius, the last candidate evaluated
+  int evaluations;  // SatPressure evaluations made
+};
+
+// The search gives up after this many evaluations; no real state needs more
+// than a few hundred.
+inline constexpr int kMaxDewPointEvaluations = 10000;
+
+DewPointSearch FindDewPoint(double vapourPressure /* kPa */);
+
+}  // namespace aerimon::psychro
