@@ -16,4 +16,10 @@ namespace aerimon {
 // that sign, so the result is always finite.
 double ValText(std::string_view text);
 
+namespace detail {
+// ValText's reader, also used by TextToNumber: sets *overflowed when the
+// magnitude was beyond the double range (the result is then +-DBL_MAX).
+double ReadLeadingNumber(std::string_view text, bool* overflowed);
+}  // namespace detail
+
 }  // namespace aerimon

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "psychro/velocity_pressure.h"
+
+#include <cmath>
+
+#include "common/format_num.h"
+#include "common/single_store.h"
+#include "common/val_text.h"
+#include "psychro/label_text.h"
+
+namespace aerimon::psychro {
+
+VelocityTexts CalcVelocityPressure(std::int16_t velocityPosition, std::int16_t dryPosition,
+                                   std::string_view pressureText) {
+  VelocityTexts texts;
+  // Every 16-bit position divided by 10 is in float range.
+  texts.velocity = FormatNum(*StoreSingle(velocityPosition / 10.0), " 0.0");
+
+  const double pressure = ValText(pressureText);  // kPa
+  const double speed = velocityPosition / 10.0;   // m/s
+  const double squared = std::pow(speed, 2);
+  // Air density relative to the reference state 101.325 kPa, 293 K, times
+  // 0.6 (half the reference density), formed left to right. The offset is
+  // 273 here, not 273.15. The dry bulb never makes the divisor 0 within the
+  // bar's range; outside it, IEEE division gives a non-finite value that is
+  // caught below like an overflow of a huge pressure.
+  double factor = pressure * 0.6;
+  factor = factor / 101.325;
+  factor = factor * 293;
+  factor = factor / (dryPosition / 10.0 + 273);
+  const double vp = squared * factor;  // Pa
+  texts.velocityPressure =
+      std::isfinite(factor) && std::isfinite(vp) ? FormatNum(vp, " 0.00") : std::string(kNoValue);
+  return texts;
+}
+
+}  // namespace aerimon::psychro
