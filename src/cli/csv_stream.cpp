@@ -1,0 +1,325 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/csv_stream.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "cli/row_input.h"
+#include "cli/state_fields.h"
+#include "psychro/state.h"
+
+namespace aerimon::cli {
+namespace {
+
+constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+
+// Whole input lines and, once processed, what they give.
+struct Block {
+  std::string input;             // whole lines; only the very last may lack '\n'
+  std::size_t headerLine = kNoLine;  // index of the header line to skip, if here
+  std::string output;            // the rows written for it
+  std::vector<std::pair<std::size_t, std::string>> errors;  // line index, message
+  std::size_t lines = 0;         // lines in input
+};
+
+// Calls f(index, line) for each line, its line feed and one carriage return
+// before it removed.
+template <typename F>
+std::size_t ForEachLine(std::string_view text, F&& f) {
+  std::size_t index = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (!f(index++, line)) break;
+  }
+  return index;
+}
+
+void ProcessBlock(Block& block) {
+  block.output.clear();
+  block.errors.clear();
+  std::string error;
+  block.lines = ForEachLine(block.input, [&](std::size_t index, std::string_view line) {
+    if (index == block.headerLine || IsBlankLine(line)) return true;
+    const std::optional<TypedState> typed = SplitRow(line, &error);
+    if (!typed) {
+      block.errors.emplace_back(index, std::move(error));
+      return true;
+    }
+    StateReading reading = ReadState(*typed);
+    if (reading.error) {
+      block.errors.emplace_back(index, std::move(*reading.error));
+      return true;
+    }
+    AppendCsvRow(block.output, reading.inputs, psychro::ComputeState(reading.inputs));
+    return true;
+  });
+}
+
+// Cuts the input into blocks of whole lines. A line longer than a block is
+// read whole into one block.
+class BlockReader {
+ public:
+  BlockReader(std::istream& in, std::size_t blockBytes)
+      : in_(in), blockBytes_(blockBytes == 0 ? 1 : blockBytes) {}
+
+  // False when the input is used up (or could not be read).
+  bool Next(Block& block) {
+    block.input.swap(carry_);
+    carry_.clear();
+    block.headerLine = kNoLine;
+    while (!ended_) {
+      const std::size_t old = block.input.size();
+      block.input.resize(old + blockBytes_);
+      in_.read(block.input.data() + old, static_cast<std::streamsize>(blockBytes_));
+      block.input.resize(old + static_cast<std::size_t>(in_.gcount()));
+      if (in_.bad()) {
+        failed_ = ended_ = true;
+        block.input.clear();
+        break;
+      }
+      if (in_.eof()) ended_ = true;
+      const std::size_t lastFeed = std::string_view(block.input).substr(old).rfind('\n');
+      if (lastFeed != std::string_view::npos) {
+        carry_.assign(block.input, old + lastFeed + 1);
+        block.input.resize(old + lastFeed + 1);
+        break;
+      }
+    }
+    if (block.input.empty()) return false;
+    if (!headerDecided_) FindHeader(block);
+    return true;
+  }
+
+  bool failed() const { return failed_; }
+
+ private:
+  // The first line that is not blank is a header unless it starts with a
+  // number; it may come after blank lines, even in a later block.
+  void FindHeader(Block& block) {
+    ForEachLine(block.input, [&](std::size_t index, std::string_view line) {
+      if (IsBlankLine(line)) return true;
+      headerDecided_ = true;
+      if (!StartsWithNumber(line)) block.headerLine = index;
+      return false;
+    });
+  }
+
+  std::istream& in_;
+  std::size_t blockBytes_;
+  std::string carry_;  // the start of a line whose end is not read yet
+  bool ended_ = false;
+  bool failed_ = false;
+  bool headerDecided_ = false;
+};
+
+// Writes processed blocks in input order and numbers their error lines.
+class BlockWriter {
+ public:
+  BlockWriter(std::ostream& out, std::ostream& errors) : out_(out), errors_(errors) {}
+
+  // False once the output could not be written.
+  bool Write(const Block& block) {
+    if (!block.errors.empty()) {
+      refused_ = true;
+      std::string text;
+      for (const auto& [index, message] : block.errors) {
+        text.append("aerimon-calc: line ").append(std::to_string(linesBefore_ + index + 1));
+        text.append(": ").append(message) += '\n';
+      }
+      errors_.write(text.data(), static_cast<std::streamsize>(text.size()));
+      errors_.flush();
+    }
+    linesBefore_ += block.lines;
+    return WriteOut(block.output);
+  }
+
+  bool WriteOut(std::string_view text) {
+    if (!failed_) {
+      out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+      if (!out_) failed_ = true;
+    }
+    return !failed_;
+  }
+
+  bool Finish() {
+    if (!failed_) {
+      out_.flush();
+      if (!out_) failed_ = true;
+    }
+    return !failed_;
+  }
+
+  bool refused() const { return refused_; }
+
+ private:
+  std::ostream& out_;
+  std::ostream& errors_;
+  std::size_t linesBefore_ = 0;
+  bool refused_ = false;
+  bool failed_ = false;
+};
+
+void RunSerial(BlockReader& reader, BlockWriter& writer) {
+  Block block;
+  while (reader.Next(block)) {
+    ProcessBlock(block);
+    if (!writer.Write(block)) break;
+  }
+}
+
+// Reader thread, worker threads and the calling thread as writer, around a
+// ring of slots: at most slots.size() blocks exist at any time.
+class ParallelRun {
+ public:
+  ParallelRun(BlockReader& reader, BlockWriter& writer, unsigned jobs)
+      : reader_(reader), writer_(writer), slots_(2 * static_cast<std::size_t>(jobs) + 2) {}
+
+  // False when no thread could be started; nothing has been read then.
+  bool Run(unsigned jobs) {
+    std::vector<std::thread> threads;
+    try {
+      for (unsigned i = 0; i < jobs; ++i) threads.emplace_back([this] { Work(); });
+      threads.emplace_back([this] { Read(); });
+    } catch (const std::system_error&) {
+      // Without a reader thread nothing has been read: stop the workers and
+      // let the caller run serially.
+      Stop();
+      for (std::thread& thread : threads) thread.join();
+      return false;
+    }
+    WriteInOrder();
+    for (std::thread& thread : threads) thread.join();
+    return true;
+  }
+
+ private:
+  struct Slot {
+    Block block;
+    bool done = false;
+  };
+
+  Slot& SlotFor(std::size_t sequence) { return slots_[sequence % slots_.size()]; }
+
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    workAvailable_.notify_all();
+    slotFree_.notify_all();
+    slotDone_.notify_all();
+  }
+
+  void Read() {
+    while (true) {
+      {
+        std::unique_lock lock(mutex_);
+        slotFree_.wait(lock, [this] { return stop_ || produced_ - written_ < slots_.size(); });
+        if (stop_) break;
+      }
+      // The slot is free: nobody else touches it until it is published.
+      Slot& slot = SlotFor(produced_);
+      const bool got = reader_.Next(slot.block);
+      {
+        std::lock_guard lock(mutex_);
+        if (got) {
+          ++produced_;
+        } else {
+          inputEnded_ = true;
+        }
+      }
+      if (!got) {
+        workAvailable_.notify_all();
+        slotDone_.notify_all();
+        break;
+      }
+      workAvailable_.notify_one();
+    }
+  }
+
+  void Work() {
+    while (true) {
+      std::size_t sequence;
+      {
+        std::unique_lock lock(mutex_);
+        workAvailable_.wait(lock, [this] { return stop_ || claimed_ < produced_ || inputEnded_; });
+        if (stop_ || claimed_ == produced_) break;
+        sequence = claimed_++;
+      }
+      Slot& slot = SlotFor(sequence);
+      ProcessBlock(slot.block);
+      {
+        std::lock_guard lock(mutex_);
+        slot.done = true;
+      }
+      slotDone_.notify_one();
+    }
+  }
+
+  void WriteInOrder() {
+    while (true) {
+      Slot* slot;
+      {
+        std::unique_lock lock(mutex_);
+        slotDone_.wait(lock, [this] {
+          return stop_ || (written_ < produced_ && SlotFor(written_).done) ||
+                 (inputEnded_ && written_ == produced_);
+        });
+        if (stop_ || written_ == produced_) break;
+        slot = &SlotFor(written_);
+      }
+      const bool ok = writer_.Write(slot->block);
+      {
+        std::lock_guard lock(mutex_);
+        slot->done = false;
+        ++written_;
+      }
+      if (!ok) {
+        Stop();
+        break;
+      }
+      slotFree_.notify_one();
+    }
+  }
+
+  BlockReader& reader_;
+  BlockWriter& writer_;
+  std::vector<Slot> slots_;
+  std::mutex mutex_;
+  std::condition_variable workAvailable_, slotFree_, slotDone_;
+  // Sequence numbers of blocks: read, taken by a worker, written.
+  std::size_t produced_ = 0, claimed_ = 0, written_ = 0;
+  bool inputEnded_ = false;
+  bool stop_ = false;
+};
+
+}  // namespace
+
+int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors, const CsvOptions& options) {
+  BlockReader reader(in, options.blockBytes);
+  BlockWriter writer(out, errors);
+  if (writer.WriteOut(CsvHeader())) {
+    bool ran = false;
+    if (options.jobs > 1) {
+      ParallelRun run(reader, writer, options.jobs);
+      ran = run.Run(options.jobs);
+    }
+    if (!ran) RunSerial(reader, writer);
+  }
+  const bool written = writer.Finish();
+  if (reader.failed()) {
+    errors << "aerimon-calc: the input could not be read\n";
+  }
+  return written && !reader.failed() && !writer.refused() ? 0 : 1;
+}
+
+}  // namespace aerimon::cli

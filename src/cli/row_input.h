@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Turns the typed values of one state (one CSV row, or the command line's
+// arguments) into the inputs the window would hold after they were typed and
+// confirmed with Enter, the velocity set on its bar.
+//
+// Unlike the window, nothing is clamped: a value the window would pull into
+// its bar's range is an error here, so a batch never reports figures for a
+// state other than the one asked for.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "psychro/state.h"
+
+namespace aerimon::cli {
+
+// The values of one state as typed, before any normalisation.
+struct TypedState {
+  std::string_view dry;                  // deg C
+  std::string_view wet;                  // deg C
+  std::string_view pressure = "101.325"; // kPa
+  std::string_view velocity = "0";       // m/s
+};
+
+// Either the inputs of a state, or why the typed values are not one.
+struct StateReading {
+  psychro::StateInputs inputs;
+  std::optional<std::string> error;  // set: inputs is meaningless
+};
+
+// Each value must be wholly one number after trimming blanks and tabs. The
+// temperatures and the velocity are then taken to one decimal as the Enter
+// handler of a temperature box does; they must lie in 0.0 to 60.0 deg C and
+// 0.0 to 40.0 m/s, and the wet bulb may not be above the dry bulb. The
+// pressure is normalised as the pressure box's Enter handler does and has no
+// range: its out-of-range results are the calculator's own markers.
+StateReading ReadState(const TypedState& typed);
+
+// Splits "dry,wet[,pressure[,velocity]]" (a trailing carriage return already
+// removed). On a wrong field count gives no value and sets *error.
+std::optional<TypedState> SplitRow(std::string_view line, std::string* error);
+
+// True where the line is empty or holds only blanks and tabs.
+bool IsBlankLine(std::string_view line);
+
+// True where the line, after leading blanks, begins with a number: an
+// optional sign, then a digit or a point followed by a digit. A first line
+// that does not is a header.
+bool StartsWithNumber(std::string_view line);
+
+// A typed value as an error message may quote it: printable ASCII kept,
+// every other byte as \xNN, and cut short when long, so that no input can
+// put control sequences on the user's terminal or flood it.
+std::string QuoteForMessage(std::string_view text);
+
+}  // namespace aerimon::cli

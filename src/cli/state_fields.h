@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The texts of one computed state as the batch tool writes them: each one the
+// window's display without the blank its pattern puts in front, so that a
+// spreadsheet reads the numbers.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "output/displayed_texts.h"
+#include "psychro/state.h"
+
+namespace aerimon::cli {
+
+// A display without its pattern's leading blank: " 20.0" -> "20.0",
+// "- 35.23" -> "-35.23" (the blank follows the minus there), " *******" ->
+// "*******"; a text without that blank ("< 0", "101.325") is kept whole.
+std::string WithoutPatternBlank(std::string_view display);
+void AppendWithoutPatternBlank(std::string& out, std::string_view display);
+
+// Appends one CSV field. The texts written are numbers and markers, which
+// hold no comma, quote or line end; should one ever do, it is quoted rather
+// than allowed to shift the columns.
+void AppendCsvField(std::string& out, std::string_view field);
+
+inline constexpr std::array<std::string_view, 14> kCsvColumns{
+    "dry_c", "dry_k", "dry_f", "wet_c", "wet_k", "wet_f", "rh", "enthalpy",
+    "abs_humidity", "moisture", "dew_point", "pressure", "velocity", "velocity_pressure"};
+
+// The header line, ended by a line feed.
+std::string CsvHeader();
+
+// Appends the row of one state, ended by a line feed.
+void AppendCsvRow(std::string& out, const psychro::StateInputs& inputs,
+                  const psychro::StateTexts& texts);
+
+// The window's displays of a state, each without its pattern's blank.
+output::DisplayedTexts DisplayedValues(const psychro::StateInputs& inputs,
+                                       const psychro::StateTexts& texts);
+
+// The thirteen value lines of the printed report, then the dew point, each
+// "<label><value><unit>" and ended by a line feed.
+std::string ReportText(const psychro::StateInputs& inputs, const psychro::StateTexts& texts);
+
+}  // namespace aerimon::cli
