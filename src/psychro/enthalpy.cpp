@@ -56,6 +56,9 @@ std::optional<double> Enthalpy(std::int16_t dryPosition, std::string_view humCap
 }  // namespace
 
 std::string CalcEnthalpy(std::int16_t dryPosition, std::string_view humCaption) {
+  // A relative humidity that could not be computed has no enthalpy either;
+  // read as a number the marker would pass for dry air.
+  if (humCaption == kNoValue) return std::string(kNoValue);
   const auto h = Enthalpy(dryPosition, humCaption);
   if (!h) return std::string(kNoValue);
   return FormatNum(*h, " 0.00");

@@ -46,17 +46,24 @@ Moisture ComputeMoisture(std::int16_t dryPosition, std::string_view pressureText
 
 LabelText NoValue() { return {std::string(kNoValue), ColourState::Error}; }
 
+std::optional<double> VapourPressure(std::string_view pressureText,
+                                     const std::optional<float>& content) {
+  // The dew point needs the pressure text to be wholly a number: a text with
+  // a unit after the number has none, although ValText read it for the rest.
+  const auto pressure = TextToNumber(pressureText);
+  if (!pressure || !content) return std::nullopt;
+  const double g = *content;
+  // 1.004 rather than 1 is this calculator's calibration of the mixing ratio.
+  return (*pressure * g) / (g * 1.004 + 0.624);
+}
+
 LabelText DewPoint(std::string_view pressureText, std::string_view humCaption,
                    const std::optional<float>& content) {
   // A displayed relative humidity of 0 (or "< 0") has no dew point.
   if (!(ValText(humCaption) > 0)) return NoValue();
-  // The dew point needs the pressure text to be wholly a number: a text with
-  // a unit after the number has no dew point, although ValText read it above.
-  const auto pressure = TextToNumber(pressureText);
-  if (!pressure || !content) return NoValue();
-  const double g = *content;
-  const double pv = (*pressure * g) / (g * 1.004 + 0.624);  // kPa
-  const DewPointSearch search = FindDewPoint(pv);
+  const auto pv = VapourPressure(pressureText, content);
+  if (!pv) return NoValue();
+  const DewPointSearch search = FindDewPoint(*pv);
   if (!search.found) return NoValue();
   return {FormatNum(search.td, " 0.00"), ColourState::Neutral};
 }
@@ -102,8 +109,18 @@ DewPointSearch FindDewPoint(double vapourPressure /* kPa */) {
   return search;
 }
 
+std::optional<double> DewPointVapourPressure(std::int16_t dryPosition,
+                                             std::string_view pressureText,
+                                             std::string_view humCaption) {
+  return VapourPressure(pressureText,
+                        ComputeMoisture(dryPosition, pressureText, humCaption).content);
+}
+
 MoistureTexts CalcMoisture(std::int16_t dryPosition, std::string_view pressureText,
                            std::string_view humCaption) {
+  // A relative humidity that could not be computed leaves nothing to base
+  // the moisture on (read as a number the marker would pass for dry air).
+  if (humCaption == kNoValue) return {NoValue(), NoValue(), NoValue()};
   const Moisture m = ComputeMoisture(dryPosition, pressureText, humCaption);
   MoistureTexts texts;
   texts.dewPoint = DewPoint(pressureText, humCaption, m.content);

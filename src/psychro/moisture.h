@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "psychro/label_text.h"
@@ -32,5 +33,13 @@ struct DewPointSearch {
 inline constexpr int kMaxDewPointEvaluations = 10000;
 
 DewPointSearch FindDewPoint(double vapourPressure /* kPa */);
+
+// The vapour pressure (kPa) whose dew point CalcMoisture searches for, from
+// the moisture content and the pressure text read strictly (TextToNumber).
+// None when the text is not wholly a number or the moisture content cannot
+// be computed.
+std::optional<double> DewPointVapourPressure(std::int16_t dryPosition,
+                                             std::string_view pressureText,
+                                             std::string_view humCaption);
 
 }  // namespace aerimon::psychro

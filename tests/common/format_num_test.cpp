@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/format_num.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace aerimon {
+namespace {
+
+struct DoubleCase {
+  double value;
+  const char* pattern;
+  const char* expected;
+};
+
+TEST(FormatNum, DoubleRoundsItsFifteenDigitsHalvesAwayFromZero) {
+  const DoubleCase cases[] = {
+      // 293.15 is 293.149999999999977 in binary; its 15 digits end in 5.
+      {293.15, " ##0.0", " 293.2"},
+      {287.15, " ##0.0", " 287.2"},
+      {273.15, " ##0.0", " 273.2"},
+      {0.125, " 0.00", " 0.13"},
+      {-0.125, " 0.00", "- 0.13"},
+      {2.675, " 0.00", " 2.68"},  // binary 2.67499999999999982
+      {1.0000000000000049, " 0.00", " 1.00"},
+      // Carries through every digit.
+      {9.995, " 0.00", " 10.00"},
+      {99.95, " 0.0", " 100.0"},
+      {0.999995, " 0.00000", " 1.00000"},
+      {0.006, " 0.00", " 0.01"},
+      {0.004, " 0.00", " 0.00"},
+      {0.0049999, " 0.00", " 0.00"},
+      {0.005, " 0.00", " 0.01"},
+      {1e-20, " 0.00", " 0.00"},
+      // Integer digits: all of them, at least the '0' placeholders.
+      {38.6, " 0.00", " 38.60"},
+      {1030.3323, " 0.00", " 1030.33"},
+      {123456.789, "###.0", "123456.8"},
+      {0.5, "###.0", ".5"},
+      {0, "###.0", ".0"},
+      {0.04, "###.0", ".0"},
+      {0.96, "###.0", "1.0"},
+      {0.5, " ##0.0", " 0.5"},
+      {0, " 0.00000", " 0.00000"},
+      {25, "##0.0", "25.0"},
+      {12.34, "##0.0", "12.3"},
+      {12.35, "##0.0", "12.4"},  // 12.3499999999999996 has 15 digits 12.3500...
+      {75, "##0.0", "75.0"},
+      // Negatives: '-' ahead of the pattern's literal characters.
+      {-1.159322, " 0.00", "- 1.16"},
+      {-35.234375, " 0.00", "- 35.23"},
+      {-5, "##0.0", "-5.0"},
+      {-0.5, "###.0", "-.5"},
+      // A negative value that rounds to zero is written without its sign.
+      {-0.004, " 0.00", " 0.00"},
+      {-0.0, " 0.00", " 0.00"},
+      {-0.04, "###.0", ".0"},
+      // Large values write all their digits: 15 significant, then zeros.
+      {1e20, " 0.0", " 100000000000000000000.0"},
+      {123456789012345678.0, " 0.00", " 123456789012346000.00"},
+  };
+  for (const DoubleCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " with \"" << c.pattern << '"');
+    EXPECT_EQ(FormatNum(c.value, c.pattern), c.expected);
+  }
+}
+
+TEST(FormatNum, DoubleUpToTheLargestWritesEveryDigit) {
+  const std::string text = FormatNum(DBL_MAX, " 0.00");
+  EXPECT_EQ(text, " 179769313486232" + std::string(294, '0') + ".00");
+  EXPECT_EQ(FormatNum(1e308, "##0.0"), "1" + std::string(308, '0') + ".0");
+}
+
+struct FloatCase {
+  float value;
+  const char* pattern;
+  const char* expected;
+};
+
+TEST(FormatNum, FloatRoundsItsSevenDigits) {
+  const FloatCase cases[] = {
+      {51.021088f, " 0.00", " 51.02"},
+      {0.7f, " ##0.0", " 0.7"},
+      // 0.00749367f: 7 digits 7.493670e-3.
+      {0.00749367f, " 0.00000", " 0.00749"},
+      {8.9175f, " 0.00", " 8.92"},  // float 8.91749954..., 7 digits 8.917500
+      {100.0f, " 0.00", " 100.00"},
+      {-17.27f, " 0.00", "- 17.27"},
+      {0.25f, "###.0", ".3"},
+      {273.0f, "###.0", "273.0"},
+      {32.0f, "###.0", "32.0"},
+      {9.995f, " 0.00", " 10.00"},  // 9.99499988..., 7 digits 9.995000
+      {FLT_MAX, " 0.0", " 340282300000000000000000000000000000000.0"},
+  };
+  for (const FloatCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " with \"" << c.pattern << '"');
+    EXPECT_EQ(FormatNum(c.value, c.pattern), c.expected);
+  }
+}
+
+TEST(FormatNum, TheOverloadFollowsTheStoredPrecision) {
+  // The same number gives different texts from a float and from a double:
+  // 0.7f widened is 0.699999988079071, which a double's 15 digits keep.
+  EXPECT_EQ(FormatNum(static_cast<double>(0.7f) + 273.15, " ##0.0"), " 273.8");
+  EXPECT_EQ(FormatNum(static_cast<float>(0.7f + 273.15), " ##0.0"), " 273.9");
+  // 0.125f and a float just below it with 7 digits 0.1250000.
+  EXPECT_EQ(FormatNum(std::nextafter(0.125f, 0.0f), " 0.00"), " 0.13");
+  EXPECT_EQ(FormatNum(std::nextafter(0.125, 0.0), " 0.00"), " 0.13");
+  EXPECT_EQ(FormatNum(0.12499999999999, " 0.00"), " 0.12");
+}
+
+TEST(FormatNum, NonFiniteGivesTheMissingValueMarker) {
+  const double cases[] = {std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+  for (double value : cases) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(FormatNum(value, " 0.00"), " *******");
+    EXPECT_EQ(FormatNum(static_cast<float>(value), " 0.00"), " *******");
+  }
+}
+
+}  // namespace
+}  // namespace aerimon
