@@ -6,11 +6,22 @@
 # (fused multiply-add) is off and fast-math is never used.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 
+# float-divide-by-zero stays off: the engine relies on IEEE division giving
+# an infinity or NaN, which its stores then detect and turn into a marker.
+set(_san -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+         -fno-omit-frame-pointer)
 if(AERIMON_SANITIZE)
-  # float-divide-by-zero stays off: the engine relies on IEEE division giving
-  # an infinity or NaN, which its stores then detect and turn into a marker.
-  set(_san -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
-           -fno-omit-frame-pointer)
   add_compile_options(${_san})
+  add_link_options(${_san})
+endif()
+
+if(AERIMON_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "AERIMON_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  # Every library the fuzz targets link is instrumented for coverage and
+  # checked by the same sanitizers; only the targets themselves link the
+  # fuzzer's main (fuzz/CMakeLists.txt).
+  add_compile_options(${_san} -fsanitize=fuzzer-no-link)
   add_link_options(${_san})
 endif()

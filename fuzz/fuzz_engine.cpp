@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calculations on arbitrary inputs: bar positions anywhere in the 16-bit
+// range (not only the bars' ranges), any pressure text, any relative-humidity
+// caption (arbitrary bytes, a formatted number, or what CalcRH wrote for the
+// same inputs). Every caption must be a well-formed display of its pattern or
+// one of the markers its label may carry, in the colour state that goes with
+// it, and the dew-point search must stay within its bound.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "check.h"
+#include "common/format_num.h"
+#include "common/number_to_text.h"
+#include "common/val_text.h"
+#include "display_shape.h"
+#include "psychro/entered_text.h"
+#include "psychro/sat_pressure.h"
+#include "psychro/state.h"
+
+namespace {
+
+using aerimon::ValText;
+using aerimon::fuzz::IsDisplayOf;
+using aerimon::fuzz::kBelowZeroMarker;
+using aerimon::fuzz::kNoValueMarker;
+using aerimon::fuzz::MatchesPattern;
+using aerimon::fuzz::Printable;
+using namespace aerimon::psychro;
+
+struct Inputs {
+  std::int16_t dry, wet, velocity;
+  std::string pressure, hum;
+};
+
+std::string Describe(const Inputs& in, std::string_view what, std::string_view got) {
+  return "dry " + std::to_string(in.dry) + " wet " + std::to_string(in.wet) + " velocity " +
+         std::to_string(in.velocity) + " pressure " + Printable(in.pressure) + " hum " +
+         Printable(in.hum) + ": " + std::string(what) + " " + Printable(got);
+}
+
+void CheckTemperature(const Inputs& in, std::int16_t position) {
+  const TemperatureTexts change = ChangeDisplay(position);
+  for (const auto* text : {&change.celsius, &change.kelvin, &change.fahrenheit})
+    FUZZ_CHECK(MatchesPattern(*text, " ##0.0"), Describe(in, "change display", *text));
+  const TemperatureTexts scroll = ScrollDisplay(position);
+  for (const auto* text : {&scroll.celsius, &scroll.kelvin, &scroll.fahrenheit})
+    FUZZ_CHECK(MatchesPattern(*text, "###.0"), Describe(in, "scroll display", *text));
+  // The texts stand for the position, within the last shown digit.
+  const double t = position / 10.0;
+  FUZZ_CHECK(std::fabs(ValText(change.celsius) - t) < 0.051, Describe(in, "celsius", change.celsius));
+  FUZZ_CHECK(std::fabs(ValText(change.kelvin) - (t + 273.15)) < 0.051,
+             Describe(in, "kelvin", change.kelvin));
+  FUZZ_CHECK(std::fabs(ValText(scroll.kelvin) - (t + 273)) < 0.051,
+             Describe(in, "kelvin", scroll.kelvin));
+  FUZZ_CHECK(std::fabs(ValText(change.fahrenheit) - (t * 9 / 5 + 32)) < 0.051,
+             Describe(in, "fahrenheit", change.fahrenheit));
+}
+
+void CheckRelativeHumidity(const Inputs& in, const LabelText& rh) {
+  const bool valid = rh.state == ColourState::Valid;
+  FUZZ_CHECK(valid || rh.state == ColourState::Error, Describe(in, "lblHum state", rh.caption));
+  if (valid) {
+    FUZZ_CHECK(MatchesPattern(rh.caption, " 0.00") && ValText(rh.caption) >= 0,
+               Describe(in, "lblHum", rh.caption));
+  } else {
+    FUZZ_CHECK(rh.caption == kBelowZeroMarker || rh.caption == kNoValueMarker,
+               Describe(in, "lblHum", rh.caption));
+  }
+}
+
+void CheckMoisture(const Inputs& in, const MoistureTexts& m) {
+  const auto& kg = m.moistureContent;
+  const auto& abs = m.absoluteHumidity;
+  FUZZ_CHECK(kg.state == abs.state, Describe(in, "moisture states differ", kg.caption + abs.caption));
+  if (kg.state == ColourState::Valid) {
+    // Valid means a > 0; below 0.9 ps the moisture content turns negative
+    // with v, so its caption may carry a sign.
+    FUZZ_CHECK(MatchesPattern(kg.caption, " 0.00000"), Describe(in, "lblMoisturekg", kg.caption));
+    FUZZ_CHECK(MatchesPattern(abs.caption, " 0.00") && ValText(abs.caption) >= 0,
+               Describe(in, "lblMoisture", abs.caption));
+  } else {
+    FUZZ_CHECK(kg.state == ColourState::Error, Describe(in, "lblMoisturekg state", kg.caption));
+    for (const auto* text : {&kg.caption, &abs.caption})
+      FUZZ_CHECK(*text == kBelowZeroMarker || *text == kNoValueMarker,
+                 Describe(in, "moisture marker", *text));
+  }
+  const auto& dew = m.dewPoint;
+  if (ValText(in.hum) > 0 && dew.state == ColourState::Neutral) {
+    FUZZ_CHECK(MatchesPattern(dew.caption, " 0.00"), Describe(in, "lblDew", dew.caption));
+  } else {
+    FUZZ_CHECK(dew.state == ColourState::Error && dew.caption == kNoValueMarker,
+               Describe(in, "lblDew", dew.caption));
+  }
+}
+
+void CheckDewPointSearch(double pv) {
+  const DewPointSearch search = FindDewPoint(pv);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "pv %.17g: found %d td %.17g after %d", pv, search.found,
+                search.td, search.evaluations);
+  FUZZ_CHECK(search.evaluations >= 0 && search.evaluations <= kMaxDewPointEvaluations, buf);
+  if (!(pv > 0 && std::isfinite(pv))) FUZZ_CHECK(!search.found, buf);
+  if (search.found) {
+    const double r = SatPressure(search.td + 273.15) / pv;
+    FUZZ_CHECK(std::isfinite(search.td) && r > 0.99 && r < 1.01, buf);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider fdp(data, size);
+  Inputs in;
+  in.dry = fdp.ConsumeIntegral<std::int16_t>();
+  in.wet = fdp.ConsumeIntegral<std::int16_t>();
+  in.velocity = fdp.ConsumeIntegral<std::int16_t>();
+  const int humKind = fdp.ConsumeIntegralInRange(0, 2);
+  in.pressure = fdp.ConsumeRandomLengthString(64);
+
+  const LabelText rh = CalcRH(in.wet, in.dry, in.pressure);
+  switch (humKind) {
+    case 0: in.hum = rh.caption; break;
+    case 1: in.hum = aerimon::FormatNum(fdp.ConsumeFloatingPoint<float>(), " 0.00"); break;
+    default: in.hum = fdp.ConsumeRandomLengthString(32); break;
+  }
+  CheckRelativeHumidity(in, rh);
+  CheckTemperature(in, in.dry);
+  CheckTemperature(in, in.wet);
+
+  const std::string enthalpy = CalcEnthalpy(in.dry, in.hum);
+  FUZZ_CHECK(IsDisplayOf(enthalpy, " 0.00", false), Describe(in, "lblEnthalpy", enthalpy));
+  CheckMoisture(in, CalcMoisture(in.dry, in.pressure, in.hum));
+
+  const VelocityTexts velocity = CalcVelocityPressure(in.velocity, in.dry, in.pressure);
+  FUZZ_CHECK(MatchesPattern(velocity.velocity, " 0.0"), Describe(in, "lblVelocity", velocity.velocity));
+  FUZZ_CHECK(IsDisplayOf(velocity.velocityPressure, " 0.00", false),
+             Describe(in, "lblVelPress", velocity.velocityPressure));
+
+  // The whole state is the chain of the single procedures.
+  const StateTexts state = ComputeState({in.dry, in.wet, in.velocity, in.pressure});
+  FUZZ_CHECK(state.relativeHumidity == rh, Describe(in, "state lblHum", state.relativeHumidity.caption));
+  FUZZ_CHECK(state.enthalpy == CalcEnthalpy(in.dry, rh.caption), Describe(in, "state enthalpy", state.enthalpy));
+  FUZZ_CHECK(state.moisture == CalcMoisture(in.dry, in.pressure, rh.caption),
+             Describe(in, "state moisture", state.moisture.dewPoint.caption));
+  FUZZ_CHECK(state.velocity == velocity, Describe(in, "state velocity", state.velocity.velocityPressure));
+  FUZZ_CHECK(state.dry == ChangeDisplay(in.dry) && state.wet == ChangeDisplay(in.wet),
+             Describe(in, "state temperatures", state.dry.celsius));
+
+  // What the Enter handlers make of the pressure text as a typed text.
+  const std::string typed = in.pressure;
+  const std::string normalised = NormaliseTemperatureText(typed);
+  FUZZ_CHECK(MatchesPattern(normalised, "##0.0"), Describe(in, "normalised temperature", normalised));
+  const auto position = TemperaturePositionFor(normalised, 0, 600);
+  FUZZ_CHECK(position >= 0 && position <= 600, Describe(in, "position for", normalised));
+  const std::int16_t low = std::min(in.wet, in.velocity), high = std::max(in.wet, in.velocity);
+  const auto anywhere = TemperaturePositionFor(normalised, low, high);
+  FUZZ_CHECK(anywhere >= low && anywhere <= high, Describe(in, "position for", normalised));
+  FUZZ_CHECK(NormalisePressureText(typed) == aerimon::NumberToText(ValText(typed)),
+             Describe(in, "normalised pressure", NormalisePressureText(typed)));
+
+  CheckDewPointSearch(ValText(in.pressure));
+  CheckDewPointSearch(fdp.ConsumeFloatingPoint<double>());
+  return 0;
+}
