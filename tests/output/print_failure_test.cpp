@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// When printing cannot happen, the user is told that nothing was printed and
+// why, and the program goes on; a failed job is never reported as printed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPaintEngine>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <functional>
+#include <memory>
+
+#include "message_box_watch.h"
+#include "output/print_job.h"
+#include "output/print_report.h"
+#include "output/report_page.h"
+#include "output/report_painter.h"
+
+namespace aerimon::output {
+namespace {
+
+// A printer whose engine fails at a chosen point of the job, as a spooler
+// that goes away or a printer that jams would.
+enum class Failure { None, AtBegin, ErrorWhileEnding, CancelledWhileEnding, AtEnd };
+
+class FailingEngine : public QPaintEngine, public QPrintEngine {
+ public:
+  explicit FailingEngine(Failure failure) : failure_(failure) {}
+
+  bool begin(QPaintDevice*) override {
+    state_ = QPrinter::Active;
+    return failure_ != Failure::AtBegin;
+  }
+  bool end() override {
+    ++ended_;
+    state_ = failure_ == Failure::ErrorWhileEnding       ? QPrinter::Error
+             : failure_ == Failure::CancelledWhileEnding ? QPrinter::Aborted
+                                                         : QPrinter::Idle;
+    return failure_ != Failure::AtEnd;
+  }
+  void updateState(const QPaintEngineState&) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawTextItem(const QPointF&, const QTextItem&) override { ++texts_; }
+  void drawPath(const QPainterPath&) override {}
+  Type type() const override { return QPaintEngine::User; }
+
+  void setProperty(PrintEnginePropertyKey, const QVariant&) override {}
+  QVariant property(PrintEnginePropertyKey) const override { return {}; }
+  bool newPage() override { return true; }
+  bool abort() override { return false; }
+  int metric(QPaintDevice::PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case QPaintDevice::PdmWidth: return 794;
+      case QPaintDevice::PdmHeight: return 1123;
+      case QPaintDevice::PdmWidthMM: return 210;
+      case QPaintDevice::PdmHeightMM: return 297;
+      case QPaintDevice::PdmDpiX:
+      case QPaintDevice::PdmDpiY:
+      case QPaintDevice::PdmPhysicalDpiX:
+      case QPaintDevice::PdmPhysicalDpiY: return 96;
+      case QPaintDevice::PdmDepth: return 32;
+      case QPaintDevice::PdmNumColors: return 256;
+      case QPaintDevice::PdmDevicePixelRatio: return 1;
+      case QPaintDevice::PdmDevicePixelRatioScaled:
+        return int(QPaintDevice::devicePixelRatioFScale());
+    }
+    return 0;
+  }
+  QPrinter::PrinterState printerState() const override { return state_; }
+
+  int ended() const { return ended_; }
+  int texts() const { return texts_; }
+
+ private:
+  Failure failure_;
+  QPrinter::PrinterState state_ = QPrinter::Idle;
+  int ended_ = 0;
+  int texts_ = 0;
+};
+
+class FailingPrinter : public QPrinter {
+ public:
+  explicit FailingPrinter(Failure failure)
+      : engine_(std::make_unique<FailingEngine>(failure)) {
+    setEngines(engine_.get(), engine_.get());
+  }
+  const FailingEngine& engine() const { return *engine_; }
+
+ private:
+  std::unique_ptr<FailingEngine> engine_;
+};
+
+QString PrintOn(QPrinter& printer) {
+  return PrintReportPage(printer, BuildReportPage("Aerimon - 免费软件", DisplayedTexts{}),
+                         ReportPrinterFont(), 2000.0);
+}
+
+TEST(PrintReportPage, SaysWhyNothingWasPrintedWhenTheJobFails) {
+  struct Case {
+    const char* name;
+    Failure failure;
+    const char* reason;  // empty: the job went through
+  };
+  const Case cases[] = {
+      {"the job goes through", Failure::None, ""},
+      {"the printer refuses to start", Failure::AtBegin, "could not be started"},
+      {"the printer fails while finishing", Failure::ErrorWhileEnding, "printer error"},
+      {"the job is cancelled", Failure::CancelledWhileEnding, "cancelled"},
+      {"the document cannot be ended", Failure::AtEnd, "could not be finished"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FailingPrinter printer(c.failure);
+    const QString why = PrintOn(printer);
+    if (*c.reason == '\0') {
+      EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    } else {
+      EXPECT_TRUE(why.contains(c.reason)) << why.toStdString();
+    }
+    // One document per command, whether or not it went through.
+    EXPECT_EQ(printer.engine().ended(), c.failure == Failure::AtBegin ? 0 : 1);
+    if (c.failure != Failure::AtBegin) {
+      EXPECT_GT(printer.engine().texts(), 0);
+    }
+  }
+}
+
+TEST(PrintReportPage, SaysWhyWhenThePdfFileCannotBeWritten) {
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName("/nonexistent/aerimon/report.pdf");
+  const QString why = PrintOn(printer);
+  EXPECT_TRUE(why.contains("could not be started")) << why.toStdString();
+  EXPECT_TRUE(why.contains("/nonexistent/aerimon/report.pdf")) << why.toStdString();
+}
+
+TEST(PrintReport, TellsTheUserWhenThereIsNoDefaultPrinter) {
+  // The tests run with no print scheduler to reach.
+  ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull());
+  for (int attempt = 1; attempt <= 2; ++attempt) {  // and the program goes on
+    SCOPED_TRACE(attempt);
+    test::MessageBoxWatch watch;
+    EXPECT_FALSE(PrintReport("Aerimon - 免费软件", DisplayedTexts{}, QFont(), nullptr));
+    ASSERT_TRUE(watch.shown());
+    EXPECT_EQ(watch.shown()->title, "Aerimon: nothing was printed");
+    EXPECT_TRUE(watch.shown()->text.contains("Nothing was printed")) << watch.shown()->text.toStdString();
+    EXPECT_TRUE(watch.shown()->text.contains("No default printer")) << watch.shown()->text.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace aerimon::output
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
