@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The About command: the dialog is created hidden at start-up and kept
+// between showings; each request centres it over the main window's outer
+// frame where that window stands now, shows it modally, and then brings the
+// main window back to the front.
+#include <memory>
+
+class QWidget;
+class frmAbout;
+
+namespace aerimon::app {
+
+class AboutBox {
+ public:
+  AboutBox();
+  ~AboutBox();
+  AboutBox(const AboutBox&) = delete;
+  AboutBox& operator=(const AboutBox&) = delete;
+
+  // Creates the dialog, hidden, unless it exists.
+  void Load();
+
+  // mnuabout_Click: returns when the dialog has been hidden or closed.
+  void Show(QWidget& mainWindow);
+
+  // The dialog while it exists; null after its close box destroyed it.
+  frmAbout* dialog() const { return dialog_.get(); }
+
+ private:
+  std::unique_ptr<frmAbout> dialog_;
+};
+
+}  // namespace aerimon::app

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// One instance per user and desktop session.
+//
+// A lock file in the user's private runtime folder is the previous-instance
+// flag: whoever takes it is the running instance, whoever finds it taken is
+// a second start. The lock holder listens on a local socket beside it for
+// the one restore request a second start sends. Both names carry the
+// desktop session (the display), so two desktops of one user each have
+// their own instance. A lock left by an instance that was killed names a
+// process that no longer exists and is taken over by the next start.
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "app/restore_server.h"
+
+class QLockFile;
+
+namespace aerimon::app {
+
+struct ChannelPlace {
+  QString lockFile;    // path of the instance lock
+  QString serverName;  // path of the restore socket
+};
+
+// A file-name-safe key for the desktop session: the platform and its
+// display, e.g. "xcb-_0" for DISPLAY=":0.0" (the screen number is left out:
+// all screens of one X display are one session).
+QString SessionKey(const QString& platformName, const QString& display);
+
+// The lock and socket names for `sessionKey` in `directory`.
+ChannelPlace ChannelPlaceIn(const QString& directory, const QString& sessionKey);
+
+// True when `path` is a folder that only the current user can enter.
+bool IsPrivateDirectory(const QString& path);
+
+// The names for this user's current desktop session, in the runtime folder;
+// none when there is no runtime folder that only this user can reach (the
+// program then runs as if it were alone, rather than trust a shared one).
+std::optional<ChannelPlace> DefaultChannelPlace();
+
+class InstanceChannel {
+ public:
+  InstanceChannel(std::optional<ChannelPlace> place, RestoreServer::Handler onRestore);
+  ~InstanceChannel();
+  InstanceChannel(const InstanceChannel&) = delete;
+  InstanceChannel& operator=(const InstanceChannel&) = delete;
+
+  // The previous-instance flag: true when another instance holds the lock.
+  // When none does, this instance takes the lock and starts listening for
+  // restore requests. Read it once.
+  bool PreviousInstance();
+
+  // A second start's request to the running instance to restore the window
+  // titled `title`. Gives up silently within `budget`, whether or not the
+  // running instance is there to take it.
+  void SendRestore(const QString& title,
+                   std::chrono::milliseconds budget = std::chrono::milliseconds(700));
+
+  // The listening end, once this instance is the running one.
+  const RestoreServer* server() const { return server_.get(); }
+
+ private:
+  bool TakeLock();
+
+  std::optional<ChannelPlace> place_;
+  RestoreServer::Handler onRestore_;
+  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<RestoreServer> server_;
+};
+
+// Sends one restore request to the server `serverName`, retrying the
+// connection while the running instance may still be opening its socket,
+// and waits for the bytes to be written; all within `budget`. Reports
+// nothing; returns whether the request went out.
+bool SendRestoreRequest(const QString& serverName, const QString& title,
+                        std::chrono::milliseconds budget);
+
+}  // namespace aerimon::app

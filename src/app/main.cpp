@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calculator's entry: the toolkit, the main window created hidden, its
+// Form_Load, and the window shown only when this is the running instance.
+#include <QApplication>
+
+#include "app/first_paint_exit.h"
+#include "app/instance_channel.h"
+#include "app/start_up.h"
+#include "app/window_restore.h"
+#include "ui/frm_main.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+
+  frmMain window;
+  aerimon::app::InstanceChannel channel(aerimon::app::DefaultChannelPlace(),
+                                        [](const QString& title) {
+                                          aerimon::app::RestoreWindowTitled(title);
+                                        });
+  aerimon::app::StartUp startUp(window, channel);
+  if (startUp.Form_Load() == aerimon::app::StartUp::Outcome::HandedOver) return 0;
+
+  aerimon::app::InstallFirstPaintExit(window);
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/start_up.h"
+
+#include <QScreen>
+
+#include "app/centring.h"
+#include "app/instance_channel.h"
+#include "app/outer_frame.h"
+#include "app/twips.h"
+#include "ui/frm_main.h"
+
+namespace aerimon::app {
+
+StartUp::StartUp(frmMain& window, InstanceChannel& channel) : window_(window), channel_(channel) {
+  window_.setAboutHandler([this] { about_.Show(window_); });
+}
+
+StartUp::Outcome StartUp::Form_Load() {
+  const QString savedTitle = window_.windowTitle();
+  if (channel_.PreviousInstance()) {
+    HandOver(savedTitle);
+    return Outcome::HandedOver;
+  }
+  CentreWindow();
+  about_.Load();
+  window_.hsbWet_Change();
+  window_.hsbDry_Change();
+  window_.CalcVelocityPressure();
+  return Outcome::Running;
+}
+
+void StartUp::HandOver(const QString& savedTitle) {
+  // From here on this window no longer bears the title the running
+  // instance's window is known by.
+  window_.setWindowTitle(QStringLiteral("bye bye"));
+  channel_.SendRestore(savedTitle);
+  window_.close();  // Form_Unload ends this instance
+}
+
+// The outer frame centred on the whole screen: the top first, then the left,
+// each from twips in single precision. The frame is added by the window
+// manager at the first showing; see PlaceByOuterFrame.
+void StartUp::CentreWindow() {
+  const QScreen* screen = window_.screen();
+  const QRect whole = screen != nullptr ? screen->geometry() : QRect();
+  PlaceByOuterFrame(window_, QMargins(), [whole](QSize outer) {
+    const TwipsPlace place =
+        CentreOnScreen(PixelsToTwips(whole.width()), PixelsToTwips(whole.height()),
+                       PixelsToTwips(outer.width()), PixelsToTwips(outer.height()));
+    return whole.topLeft() + QPoint(TwipsToPixels(place.left), TwipsToPixels(place.top));
+  });
+}
+
+}  // namespace aerimon::app

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Form_Load: what happens between creating the main window and showing it.
+// A second start hands over to the running instance and never shows its
+// window; the only instance centres its window, creates the About dialog
+// hidden and fills every display by running the temperature handlers and the
+// velocity calculation once.
+#include <QString>
+
+#include "app/about_box.h"
+
+class frmMain;
+
+namespace aerimon::app {
+
+class InstanceChannel;
+
+class StartUp {
+ public:
+  enum class Outcome {
+    Running,     // the only instance: show the window and run
+    HandedOver,  // a second start: the own window is closed, end now
+  };
+
+  StartUp(frmMain& window, InstanceChannel& channel);
+
+  Outcome Form_Load();
+
+  AboutBox& about() { return about_; }
+
+ private:
+  void HandOver(const QString& savedTitle);
+  void CentreWindow();
+
+  frmMain& window_;
+  InstanceChannel& channel_;
+  AboutBox about_;
+};
+
+}  // namespace aerimon::app
