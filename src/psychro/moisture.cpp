@@ -20,9 +20,9 @@ struct Moisture {
   std::optional<float> absolute;  // a, g/m3; only with every store in range
 };
 
-// The divisions are left to IEEE arithmetic: a pressure of 0, or of exactly
-// 0.9 ps, or a specific volume of 0 gives an infinity or NaN, which the next
-// float store rejects, so no out-of-range value is ever converted.
+// The divisions are left to IEEE arithmetic: a quotient out of the float
+// range (a tiny denominator, a huge pressure) is an infinity or a huge value
+// that the next float store rejects, so no out-of-range value is converted.
 Moisture ComputeMoisture(std::int16_t dryPosition, std::string_view pressureText,
                          std::string_view humCaption) {
   Moisture m;
@@ -31,7 +31,12 @@ Moisture ComputeMoisture(std::int16_t dryPosition, std::string_view pressureText
   const double pressure = ValText(pressureText);              // kPa
   // Moisture content at saturation. The factor 0.624 (not the textbook
   // 0.622) and 0.9 ps in the denominator are this calculator's calibration.
-  const auto gs = StoreSingle((ps * 0.624) / (pressure - ps * 0.9));
+  // At or below 0.9 ps (a pressure of 0, or a negative one, included) the
+  // saturation content would be infinite or negative, which no air has:
+  // there is no moisture result then.
+  const double denominator = pressure - ps * 0.9;  // kPa
+  if (!(denominator > 0)) return m;
+  const auto gs = StoreSingle((ps * 0.624) / denominator);
   if (!gs) return m;
   const double rh = ValText(humCaption);  // %, as displayed
   m.content = StoreSingle((rh * *gs) / 100);

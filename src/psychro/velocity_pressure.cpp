@@ -23,14 +23,15 @@ VelocityTexts CalcVelocityPressure(std::int16_t velocityPosition, std::int16_t d
   // 0.6 (half the reference density), formed left to right. The offset is
   // 273 here, not 273.15. The dry bulb never makes the divisor 0 within the
   // bar's range; outside it, IEEE division gives a non-finite value that is
-  // caught below like an overflow of a huge pressure.
+  // caught below like the overflow of a huge pressure.
   double factor = pressure * 0.6;
   factor = factor / 101.325;
   factor = factor * 293;
   factor = factor / (dryPosition / 10.0 + 273);
-  const double vp = squared * factor;  // Pa
-  texts.velocityPressure =
-      std::isfinite(factor) && std::isfinite(vp) ? FormatNum(vp, " 0.00") : std::string(kNoValue);
+  // Still air has no velocity pressure whatever the pressure, also where
+  // the density factor of an absurd pressure overflowed (0 * inf is NaN).
+  const double vp = squared == 0 ? 0.0 : squared * factor;  // Pa
+  texts.velocityPressure = std::isfinite(vp) ? FormatNum(vp, " 0.00") : std::string(kNoValue);
   return texts;
 }
 
