@@ -23,8 +23,6 @@ class Reader {
     ++pos_;
     SkipBlanks();
   }
-  std::size_t Position() const { return pos_; }
-  void Rewind(std::size_t pos) { pos_ = pos; }
 
  private:
   void SkipBlanks() {
@@ -76,9 +74,9 @@ double ReadLeadingNumber(std::string_view text, bool* overflowed) {
   if (!seenDigit) return 0.0;
 
   // An exponent counts only when a digit follows 'E' and its sign; otherwise
-  // the number ends before the 'E'.
+  // the number ends before the 'E' (nothing is read after the number, so
+  // the reader need not go back).
   if (in.Peek() == 'E' || in.Peek() == 'e') {
-    const std::size_t beforeExponent = in.Position();
     in.Advance();
     bool exponentNegative = false;
     if (in.Peek() == '+' || in.Peek() == '-') {
@@ -97,8 +95,6 @@ double ReadLeadingNumber(std::string_view text, bool* overflowed) {
         in.Advance();
       }
       order += exponentNegative ? -exponent : exponent;
-    } else {
-      in.Rewind(beforeExponent);
     }
   }
 

@@ -45,6 +45,30 @@ TEST(CalcMoisture, ShowsContentAbsoluteHumidityAndDewPoint) {
   }
 }
 
+TEST(CalcMoisture, EachSingleStoreDecidesALastDigit) {
+  // States where one of the single stores (T, gs, g, v, a), made in double
+  // precision instead, changes a shown digit.
+  struct Case {
+    std::int16_t dry;
+    const char* humCaption;
+    const char* content;
+    const char* absolute;
+  };
+  const Case cases[] = {
+      {120, " 100.00", " 0.00873", " 10.66"},  // T
+      {290, " 67.91", " 0.01735", " 19.73"},   // gs
+      {208, " 90.40", " 0.01397", " 16.40"},   // g
+      {338, " 29.99", " 0.01018", " 11.53"},   // v
+      {99, " 83.24", " 0.00631", " 7.80"},     // a
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dry << " with \"" << c.humCaption << '"');
+    const MoistureTexts texts = CalcMoisture(c.dry, "101.325", c.humCaption);
+    EXPECT_EQ(texts.moistureContent, (LabelText{c.content, kValid}));
+    EXPECT_EQ(texts.absoluteHumidity, (LabelText{c.absolute, kValid}));
+  }
+}
+
 TEST(FindDewPoint, WalksTheGridOfShrinkingSteps) {
   struct Case {
     std::int16_t dry;

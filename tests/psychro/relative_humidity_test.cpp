@@ -32,6 +32,9 @@ TEST(CalcRH, ShowsTheRelativeHumidityOrBelowZero) {
       {140, 200, "abc", " 68.36", ColourState::Valid},
       // A negative pressure raises pv above pw and is not rejected.
       {140, 200, "-300", " 119.69", ColourState::Valid},
+      // Every single store (pw, pv, ps, RH) decides the last digit here: in
+      // double precision it would show 90.29.
+      {90, 98, "101.325", " 90.30", ColourState::Valid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wet << '/' << c.dry << " at \"" << c.pressure << '"');
