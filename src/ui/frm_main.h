@@ -24,6 +24,7 @@ class QPushButton;
 class QScrollBar;
 
 namespace aerimon::app { class StartUp; }
+struct FrmMainTestAccess;
 
 class frmMain : public QMainWindow {
   Q_OBJECT
@@ -83,6 +84,28 @@ class frmMain : public QMainWindow {
 
  private:
   friend class aerimon::app::StartUp;  // the first calculation at start-up
+  friend struct FrmMainTestAccess;     // the window tests run the same calls
+
+  // The controls of one temperature (dry or wet bulb); the twin handlers
+  // share one implementation over this.
+  struct TemperatureControls {
+    QScrollBar* bar;
+    QLineEdit* box;
+    QLabel* kelvin;
+    QLabel* fahrenheit;
+    QScrollBar* other;  // the bar the wet <= dry rule sets
+  };
+  TemperatureControls DryControls() const;
+  TemperatureControls WetControls() const;
+  void TemperatureChange(const TemperatureControls& t);
+  void TemperatureScroll(const TemperatureControls& t);
+  void TemperatureKeyPress(const TemperatureControls& t, std::int16_t& KeyAscii);
+  void KeepWetAtOrBelowDry(const TemperatureControls& t);
+
+  void BuildFrames();
+  void BuildControls();
+  void BuildMenu();
+  void ConnectHandlers();
 
   void CalcRH();
   void CalcEnthalpy();

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The dry- and wet-bulb handlers. Each pair of twins runs one shared
+// implementation over the controls of its own temperature; the bars are the
+// temperatures, the text boxes and labels only show them.
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "psychro/entered_text.h"
+#include "psychro/temperature_display.h"
+#include "ui/frm_main.h"
+#include "ui/result_label.h"
+
+using aerimon::ui::ShowCaption;
+using aerimon::ui::Utf8Of;
+
+namespace {
+
+std::int16_t Position(const QScrollBar* bar) { return static_cast<std::int16_t>(bar->value()); }
+
+}  // namespace
+
+frmMain::TemperatureControls frmMain::DryControls() const {
+  return {hsbDry, txtCelDry, lblKelDry, lblFarDry, hsbWet};
+}
+
+frmMain::TemperatureControls frmMain::WetControls() const {
+  return {hsbWet, txtCelWet, lblKelWet, lblFarWet, hsbDry};
+}
+
+void frmMain::KeepWetAtOrBelowDry(const TemperatureControls& t) {
+  // The bar that moved wins: setting the other bar runs its change handler
+  // to its end, inside setValue, before this handler goes on.
+  if (hsbDry->value() < hsbWet->value()) t.other->setValue(t.bar->value());
+}
+
+void frmMain::TemperatureChange(const TemperatureControls& t) {
+  const aerimon::psychro::TemperatureTexts texts = aerimon::psychro::ChangeDisplay(Position(t.bar));
+  t.box->setText(QString::fromStdString(texts.celsius));
+  ShowCaption(t.kelvin, texts.kelvin);
+  ShowCaption(t.fahrenheit, texts.fahrenheit);
+  KeepWetAtOrBelowDry(t);
+  CalcRH();
+  CalcEnthalpy();
+  CalcMoisture();
+}
+
+void frmMain::TemperatureScroll(const TemperatureControls& t) {
+  const aerimon::psychro::TemperatureTexts texts = aerimon::psychro::ScrollDisplay(Position(t.bar));
+  t.box->setText(QString::fromStdString(texts.celsius));
+  ShowCaption(t.kelvin, texts.kelvin);
+  ShowCaption(t.fahrenheit, texts.fahrenheit);
+  KeepWetAtOrBelowDry(t);
+}
+
+void frmMain::TemperatureKeyPress(const TemperatureControls& t, std::int16_t& KeyAscii) {
+  if (KeyAscii != 13) return;
+  const std::string normalised = aerimon::psychro::NormaliseTemperatureText(Utf8Of(t.box->text()));
+  t.box->setText(QString::fromStdString(normalised));
+  // A different value raises the bar's change handler here, which rewrites
+  // the text; the same value raises nothing and the text stays as normalised.
+  t.bar->setValue(
+      aerimon::psychro::TemperaturePositionFor(normalised, static_cast<std::int16_t>(t.bar->minimum()),
+                                               static_cast<std::int16_t>(t.bar->maximum())));
+  KeyAscii = 0;
+  CalcRH();
+}
+
+void frmMain::hsbDry_Change() { TemperatureChange(DryControls()); }
+void frmMain::hsbWet_Change() { TemperatureChange(WetControls()); }
+void frmMain::hsbDry_Scroll() { TemperatureScroll(DryControls()); }
+void frmMain::hsbWet_Scroll() { TemperatureScroll(WetControls()); }
+void frmMain::txtCelDry_KeyPress(std::int16_t& KeyAscii) { TemperatureKeyPress(DryControls(), KeyAscii); }
+void frmMain::txtCelWet_KeyPress(std::int16_t& KeyAscii) { TemperatureKeyPress(WetControls(), KeyAscii); }
+void frmMain::txtCelDry_GotFocus() { txtCelDry->setSelection(0, static_cast<int>(txtCelDry->text().size())); }
+void frmMain::txtCelWet_GotFocus() { txtCelWet->setSelection(0, static_cast<int>(txtCelWet->text().size())); }

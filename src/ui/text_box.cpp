@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/text_box.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <limits>
+
+namespace aerimon::ui {
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
+
+int KeyAsciiOf(const QKeyEvent& event) {
+  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return 13;
+  const QString text = event.text();
+  if (text.size() != 1) return -1;
+  const char16_t code = text.front().unicode();
+  if (code > std::numeric_limits<std::int16_t>::max()) return -1;
+  return code;
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+  const int code = KeyAsciiOf(*event);
+  if (code >= 0 && keyPress_) {
+    std::int16_t keyAscii = static_cast<std::int16_t>(code);
+    keyPress_(keyAscii);
+    if (keyAscii == 0) {
+      event->accept();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  focusedByThisClick_ = event->reason() == Qt::MouseFocusReason;
+  if (gotFocus_) gotFocus_();
+}
+
+void TextBox::mousePressEvent(QMouseEvent* event) {
+  QLineEdit::mousePressEvent(event);
+  if (focusedByThisClick_ && event->button() == Qt::LeftButton) {
+    focusedByThisClick_ = false;
+    keepSelectionUntilRelease_ = true;
+    selectAll();
+  }
+}
+
+void TextBox::mouseMoveEvent(QMouseEvent* event) {
+  if (keepSelectionUntilRelease_) {
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseMoveEvent(event);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event) {
+  QLineEdit::mouseReleaseEvent(event);
+  keepSelectionUntilRelease_ = false;
+}
+
+}  // namespace aerimon::ui

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <QFont>
+
+namespace aerimon::ui {
+
+inline constexpr const char* kWindowFontFamily = "MS Sans Serif";
+// Stands in where the window font is not installed: it has the simplified
+// Chinese glyphs of the captions as well as the Latin ones.
+inline constexpr const char* kSubstituteFamily = "WenQuanYi Micro Hei";
+
+// "MS Sans Serif", 9 point, bold. Where that family is missing, registers
+// the substitute for it once, so the same font request draws every Chinese
+// caption instead of empty boxes.
+QFont WindowFont();
+
+}  // namespace aerimon::ui

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Any text confirmed in any box leaves the window working and every display
+// well formed and consistent with the engine.
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "psychro/entered_text.h"
+#include "window_fixture.h"
+
+namespace aerimon::ui::test {
+namespace {
+
+struct BadText {
+  const char* what;
+  QString text;
+  bool pasted;  // characters a key click cannot give (tabs, control codes)
+};
+
+std::vector<BadText> BadTexts() {
+  return {
+      {"letters", "xyz", false},
+      {"other scripts", QString::fromUtf8("温度٣٤ΔΩ😀"), false},
+      {"control characters", QString::fromUtf8("1\t2\x01\x1b\x7f\n3"), true},
+      {"a thousand digits", QString(1000, QLatin1Char('9')), false},
+      {"a thousand digits after the point", "0." + QString(1000, QLatin1Char('7')), false},
+      {"beyond the double range", "1e400", false},
+      {"negative beyond the range", "-1e400", false},
+      {"below the smallest double", "1e-400", false},
+      {"lone minus", "-", false},
+      {"lone plus", "+", false},
+      {"lone point", ".", false},
+      {"sign and point", "-.", false},
+      {"exponent without digits", "1e", false},
+      {"exponent first", "e5", false},
+      {"blanks", "   ", false},
+      {"words for numbers", "NaN inf", false},
+      {"hexadecimal", "0x1F", false},
+      {"decimal comma", "1,5", false},
+  };
+}
+
+// " 51.02", "- 1.16", " 293.2", "< 0", " *******"
+const QRegularExpression kWellFormedCaption(QStringLiteral(R"(^(-? \d+\.\d+|< 0| \*{7})$)"));
+
+class BadInputTest : public WindowTest {
+ protected:
+  void ExpectWellFormed() {
+    for (QLabel* label : {window->lblKelDry, window->lblFarDry, window->lblKelWet, window->lblFarWet,
+                          window->lblHum, window->lblEnthalpy, window->lblMoisture,
+                          window->lblMoisturekg, window->lblDew, window->lblVelocity,
+                          window->lblVelPress}) {
+      EXPECT_TRUE(kWellFormedCaption.match(label->text()).hasMatch())
+          << label->objectName().toStdString() << " shows \"" << Text(label) << '"';
+      EXPECT_TRUE(ShownState(label).has_value()) << label->objectName().toStdString();
+    }
+    EXPECT_LE(window->hsbWet->value(), window->hsbDry->value());
+  }
+};
+
+TEST_F(BadInputTest, AnyTextConfirmedInAnyBox) {
+  window->hsbVelocity->setValue(150);
+  for (const BadText& bad : BadTexts()) {
+    for (QLineEdit* box : {window->txtCelDry, window->txtCelWet, window->txtBar}) {
+      SCOPED_TRACE(std::string(bad.what) + " in " + box->objectName().toStdString());
+      if (bad.pasted) {
+        Type(box, QString());
+        box->insert(bad.text);
+        ASSERT_EQ(box->text(), bad.text);
+      } else {
+        Type(box, bad.text);
+        ASSERT_EQ(box->text(), bad.text) << "nothing is filtered or cut short";
+      }
+      const std::string typed = Text(box);
+      QTest::keyClick(box, Qt::Key_Return);
+
+      if (box == window->txtBar) {
+        EXPECT_EQ(Text(box), psychro::NormalisePressureText(typed));
+        const psychro::StateTexts expected = StateFor(window->hsbDry->value(),
+                                                      window->hsbWet->value(), 150, Text(box));
+        ExpectPsychResults(*window, expected);
+        EXPECT_EQ(ShownVelocity(*window), expected.velocity);
+      } else {
+        const std::string normalised = psychro::NormaliseTemperatureText(typed);
+        const int position = psychro::TemperaturePositionFor(normalised, 0, 600);
+        EXPECT_EQ((box == window->txtCelDry ? window->hsbDry : window->hsbWet)->value(), position);
+        ExpectPsychResults(*window, StateFor(window->hsbDry->value(), window->hsbWet->value(), 150,
+                                             Text(window->txtBar)));
+      }
+      ExpectWellFormed();
+    }
+    // Back to the standard pressure for the next text; the window still
+    // answers an ordinary input.
+    QTest::mouseClick(window->cmdBarReset, Qt::LeftButton);
+    window->hsbDry->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ExpectPsychResults(*window, StateFor(window->hsbDry->value(), window->hsbWet->value(), 150,
+                                         "101.325"));
+  }
+}
+
+TEST_F(BadInputTest, ExtremePressuresKeepEveryDisplayWellFormed) {
+  window->hsbVelocity->setValue(400);
+  for (const char* pressure : {"0", "-101.325", "1e-300", "1e300", "-1e300", "1e400", "0.000001"}) {
+    for (int dry : {0, 200, 600}) {
+      SCOPED_TRACE(std::string(pressure) + " at " + std::to_string(dry));
+      window->hsbDry->setValue(dry);
+      window->hsbWet->setValue(dry / 2);
+      Enter(window->txtBar, pressure);
+      ExpectAllDisplays(*window, StateFor(dry, dry / 2, 400, Text(window->txtBar)));
+      ExpectWellFormed();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace aerimon::ui::test

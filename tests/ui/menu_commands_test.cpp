@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Copy and About commands, chosen from the menus.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+#include "output/blocks.h"
+#include "window_fixture.h"
+
+namespace aerimon::ui::test {
+namespace {
+
+class MenuCommandsTest : public WindowTest {};
+
+TEST_F(MenuCommandsTest, DisplayedTextsAreTheControlsTexts) {
+  Type(window->txtBar, "98.5 kPa");  // unconfirmed: taken as it stands
+  const output::DisplayedTexts texts = window->displayedTexts();
+  EXPECT_EQ(texts.txtCelDry, " 20.0");
+  EXPECT_EQ(texts.lblKelDry, " 293.2");
+  EXPECT_EQ(texts.lblFarWet, " 57.2");
+  EXPECT_EQ(texts.lblHum, " 51.02");
+  EXPECT_EQ(texts.lblMoisture, " 8.92");
+  EXPECT_EQ(texts.lblMoisturekg, " 0.00749");
+  EXPECT_EQ(texts.txtBar, "98.5 kPa");
+  EXPECT_EQ(texts.lblVelocity, " 0.0");
+}
+
+TEST_F(MenuCommandsTest, CopyCommandsPutTheirBlocksOnTheClipboard) {
+  struct Case {
+    QAction* action;
+    std::string (*block)(const output::DisplayedTexts&);
+  } cases[] = {
+      {window->mnupsych, &output::PsychBlock},
+      {window->mnuveloc, &output::VelocityBlock},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action->text().toStdString());
+    QGuiApplication::clipboard()->clear();
+    c.action->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.block(window->displayedTexts()));
+  }
+}
+
+TEST_F(MenuCommandsTest, PsychByItsAccessKey) {
+  QGuiApplication::clipboard()->clear();
+  window->mnucopy->popup(window->mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window->mnucopy));
+  QTest::keyClick(window->mnucopy, Qt::Key_P);
+  EXPECT_FALSE(window->mnucopy->isVisible());
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            output::PsychBlock(window->displayedTexts()));
+}
+
+TEST_F(MenuCommandsTest, AboutRunsTheShellsHandlerAtOnce) {
+  window->mnuabout->trigger();  // no handler yet: nothing happens
+  int shown = 0;
+  window->setAboutHandler([&] { ++shown; });
+  window->mnuabout->trigger();
+  EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+}  // namespace aerimon::ui::test

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The pressure box, the reset button and the velocity bar.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "psychro/velocity_pressure.h"
+#include "window_fixture.h"
+
+namespace aerimon::ui::test {
+namespace {
+
+class PressureVelocityTest : public WindowTest {};
+
+TEST_F(PressureVelocityTest, EnterInThePressureBox) {
+  struct Case {
+    const char* typed;
+    const char* text;  // after Enter, and as every calculation reads it
+  } cases[] = {
+      {"98.5", "98.5"}, {"100.000", "100"}, {"abc", "0"}, {"98.5 kPa", "98.5"},
+      {"", "0"},        {"-5", "-5"},       {"101.325", "101.325"},
+  };
+  window->hsbVelocity->setValue(150);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Enter(window->txtBar, QString::fromUtf8(c.typed));
+    EXPECT_EQ(Text(window->txtBar), c.text);
+    ExpectAllDisplays(*window, StateFor(200, 140, 150, c.text));
+  }
+  EXPECT_NE(StateFor(200, 140, 150, "98.5").velocity, StateFor(200, 140, 150, "101.325").velocity)
+      << "the velocity pressure depends on the pressure";
+}
+
+TEST_F(PressureVelocityTest, UnconfirmedPressureIsReadByTheNextCalculation) {
+  window->hsbVelocity->setValue(100);
+  const psychro::VelocityTexts velocityBefore = ShownVelocity(*window);
+  Type(window->txtBar, "90");
+  EXPECT_EQ(Text(window->txtBar), "90");
+  ExpectPsychResults(*window, StateFor(200, 140, 100, "101.325"));  // typing starts nothing
+
+  window->hsbDry->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  ExpectPsychResults(*window, StateFor(201, 140, 100, "90"));
+  EXPECT_EQ(ShownVelocity(*window), velocityBefore);
+  EXPECT_NE(StateFor(201, 140, 100, "90").velocity, velocityBefore);
+}
+
+TEST_F(PressureVelocityTest, ResetRestoresTheStandardPressureAndRecomputes) {
+  window->hsbVelocity->setValue(55);
+  for (bool confirmed : {true, false}) {
+    SCOPED_TRACE(confirmed ? "after Enter" : "unconfirmed edit");
+    if (confirmed) {
+      Enter(window->txtBar, "80");
+    } else {
+      Type(window->txtBar, "80");
+    }
+    QTest::mouseClick(window->cmdBarReset, Qt::LeftButton);
+    EXPECT_EQ(Text(window->txtBar), "101.325");
+    ExpectAllDisplays(*window, StateFor(200, 140, 55, "101.325"));
+  }
+}
+
+TEST_F(PressureVelocityTest, ResetByKeyboard) {
+  Enter(window->txtBar, "50");
+  window->cmdBarReset->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(window->cmdBarReset, Qt::Key_Space);
+  EXPECT_EQ(Text(window->txtBar), "101.325");
+  ExpectPsychResults(*window, StateFor(200, 140, 0, "101.325"));
+}
+
+TEST_F(PressureVelocityTest, VelocityFollowsEveryDragStepAndEveryStep) {
+  // The dry bulb moved since the last velocity calculation: the velocity
+  // pressure is for the dry bulb as it stands when the bar moves.
+  window->hsbDry->setValue(300);
+  Drag(window->hsbVelocity, {1, 10, 123, 399, 400}, [&](int position) {
+    EXPECT_EQ(ShownVelocity(*window),
+              psychro::CalcVelocityPressure(static_cast<std::int16_t>(position), 300, "101.325"));
+  });
+  EXPECT_EQ(Text(window->lblVelocity), " 40.0");
+  window->hsbVelocity->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(window->hsbVelocity->value(), 390);
+  EXPECT_EQ(ShownVelocity(*window), psychro::CalcVelocityPressure(390, 300, "101.325"));
+  // The temperature handlers leave the velocity results alone.
+  window->hsbDry->setValue(100);
+  EXPECT_EQ(ShownVelocity(*window), psychro::CalcVelocityPressure(390, 300, "101.325"));
+}
+
+TEST_F(PressureVelocityTest, ColourStatesOfTheResultLabels) {
+  struct Colours {
+    QColor background, text;
+  };
+  const Colours neutral{{255, 255, 224}, {0, 0, 0}};
+  const Colours valid{{128, 255, 128}, {0, 0, 0}};
+  const Colours error{{0, 0, 255}, {255, 255, 255}};
+  struct Case {
+    const char* what;
+    int dry, wet;
+    const char* pressure;
+    Colours hum, moisture, dew;
+  } cases[] = {
+      {"start values", 200, 140, "101.325", valid, valid, neutral},
+      {"relative humidity below zero", 600, 0, "101.325", error, error, error},
+      {"saturated", 300, 300, "101.325", valid, valid, neutral},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window->hsbDry->setValue(600);
+    window->hsbWet->setValue(c.wet);
+    window->hsbDry->setValue(c.dry);
+    Enter(window->txtBar, c.pressure);
+    ExpectPsychResults(*window, StateFor(c.dry, c.wet, 0, c.pressure));
+    const std::pair<QLabel*, Colours> labels[] = {
+        {window->lblHum, c.hum},
+        {window->lblMoisture, c.moisture},
+        {window->lblMoisturekg, c.moisture},
+        {window->lblDew, c.dew},
+    };
+    for (const auto& [label, colours] : labels) {
+      SCOPED_TRACE(label->objectName().toStdString());
+      EXPECT_EQ(label->palette().color(QPalette::Window), colours.background);
+      EXPECT_EQ(label->palette().color(QPalette::WindowText), colours.text);
+    }
+    EXPECT_EQ(Text(window->lblHum) == "< 0", c.hum.background == error.background);
+  }
+  // Labels without colour states keep their creation colours.
+  for (QLabel* label : {window->lblEnthalpy, window->lblKelDry, window->lblVelPress}) {
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(255, 255, 224));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText),
+              QApplication::palette().color(QPalette::WindowText));
+  }
+}
+
+}  // namespace
+}  // namespace aerimon::ui::test

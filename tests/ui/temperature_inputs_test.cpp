@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The dry- and wet-bulb inputs: the bars, their text boxes and the results
+// that follow them.
+#include <QMouseEvent>
+#include <QStyleOption>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "psychro/label_text.h"
+#include "psychro/temperature_display.h"
+#include "window_fixture.h"
+
+namespace aerimon::ui::test {
+namespace {
+
+using psychro::ColourState;
+
+class TemperatureTest : public WindowTest {};
+
+TEST_F(TemperatureTest, StartUpFillsEveryDisplay) {
+  ExpectAllDisplays(*window, StateFor(200, 140, 0, "101.325"));
+  EXPECT_EQ(ShownDry(*window), (psychro::TemperatureTexts{" 20.0", " 293.2", " 68.0"}));
+  EXPECT_EQ(ShownWet(*window), (psychro::TemperatureTexts{" 14.0", " 287.2", " 57.2"}));
+  EXPECT_EQ(Shown(window->lblHum), (psychro::LabelText{" 51.02", ColourState::Valid}));
+  EXPECT_EQ(Text(window->lblEnthalpy), " 38.60");
+  EXPECT_EQ(Shown(window->lblMoisturekg), (psychro::LabelText{" 0.00749", ColourState::Valid}));
+  EXPECT_EQ(Shown(window->lblMoisture), (psychro::LabelText{" 8.92", ColourState::Valid}));
+  EXPECT_EQ(Shown(window->lblDew), (psychro::LabelText{" 9.69", ColourState::Neutral}));
+  EXPECT_EQ(Text(window->lblVelocity), " 0.0");
+}
+
+TEST_F(TemperatureTest, EnterInATemperatureBox) {
+  enum Box { Dry, Wet };
+  struct Case {
+    const char* what;
+    Box box;
+    int dryBefore;  // the dry bar is put here first
+    const char* typed;
+    const char* boxAfter;  // the text the Enter leaves in the box
+    int dry, wet;          // the bars afterwards
+  } cases[] = {
+      {"above the maximum", Dry, 200, "75", " 60.0", 600, 140},
+      {"negative: clamped, pulls the wet bulb down", Dry, 200, "-5", " 0.0", 0, 0},
+      {"no number", Dry, 200, "abc", " 0.0", 0, 0},
+      {"two decimals", Dry, 200, "12.34", " 12.3", 123, 123},
+      {"at the maximum already: no change runs", Dry, 600, "70", "70.0", 600, 140},
+      {"the value shown: only the text is normalised", Dry, 200, "20", "20.0", 200, 140},
+      {"wet above dry pushes the dry bulb up", Wet, 200, "30", " 30.0", 300, 300},
+      {"wet with a comma stops at it", Wet, 200, "7,9", " 7.0", 200, 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window->hsbDry->setValue(c.dryBefore);
+    window->hsbWet->setValue(140);
+    QLineEdit* box = c.box == Dry ? window->txtCelDry : window->txtCelWet;
+    Enter(box, QString::fromUtf8(c.typed));
+    EXPECT_EQ(Text(box), c.boxAfter);
+    EXPECT_EQ(window->hsbDry->value(), c.dry);
+    EXPECT_EQ(window->hsbWet->value(), c.wet);
+    const psychro::StateTexts expected = StateFor(c.dry, c.wet, 0, "101.325");
+    EXPECT_EQ(ShownDry(*window).kelvin, expected.dry.kelvin);
+    EXPECT_EQ(ShownDry(*window).fahrenheit, expected.dry.fahrenheit);
+    EXPECT_EQ(ShownWet(*window).kelvin, expected.wet.kelvin);
+    EXPECT_EQ(ShownWet(*window).fahrenheit, expected.wet.fahrenheit);
+    EXPECT_EQ(Text(c.box == Dry ? window->txtCelWet : window->txtCelDry),
+              (c.box == Dry ? expected.wet : expected.dry).celsius);
+    ExpectPsychResults(*window, expected);
+  }
+}
+
+TEST_F(TemperatureTest, KeypadEnterActsLikeReturn) {
+  Enter(window->txtCelDry, "25", Qt::Key_Enter);
+  EXPECT_EQ(window->hsbDry->value(), 250);
+  EXPECT_EQ(Text(window->txtCelDry), " 25.0");
+  ExpectPsychResults(*window, StateFor(250, 140, 0, "101.325"));
+}
+
+TEST_F(TemperatureTest, OtherKeysReachTheBoxAndStartNothing) {
+  Type(window->txtCelDry, "-5x");
+  EXPECT_EQ(Text(window->txtCelDry), "-5x");
+  EXPECT_EQ(window->hsbDry->value(), 200);
+  ExpectAllDisplays(*window, [] {
+    auto s = StateFor(200, 140, 0, "101.325");
+    s.dry.celsius = "-5x";
+    return s;
+  }());
+}
+
+TEST_F(TemperatureTest, TheSwallowedEnterNeverReachesTheBox) {
+  int returnPressed = 0, editingFinished = 0;
+  QObject::connect(window->txtCelWet, &QLineEdit::returnPressed, [&] { ++returnPressed; });
+  QObject::connect(window->txtCelWet, &QLineEdit::editingFinished, [&] { ++editingFinished; });
+  Enter(window->txtCelWet, "10");
+  EXPECT_EQ(returnPressed, 0);
+  EXPECT_EQ(editingFinished, 0);
+  EXPECT_EQ(window->hsbWet->value(), 100);
+}
+
+TEST_F(TemperatureTest, FocusSelectsTheWholeText) {
+  // By the keyboard as well as by the click of Type().
+  window->cmdBarReset->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(window->cmdBarReset, Qt::Key_Tab);
+  ASSERT_TRUE(window->txtCelDry->hasFocus());
+  EXPECT_EQ(window->txtCelDry->selectedText(), window->txtCelDry->text());
+  EXPECT_EQ(window->txtCelDry->selectionStart(), 0);
+  // A value typed next replaces the old text.
+  QTest::keyClicks(window->txtCelDry, "31");
+  EXPECT_EQ(Text(window->txtCelDry), "31");
+}
+
+TEST_F(TemperatureTest, StepsOfTheBarRaiseChange) {
+  struct Case {
+    const char* what;
+    QScrollBar* (*bar)(frmMain&);
+    std::function<void(QScrollBar*)> act;
+    int dry, wet;
+  } cases[] = {
+      {"arrow", [](frmMain& w) { return w.hsbDry; },
+       [](QScrollBar* b) { b->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, 201, 140},
+      {"page", [](frmMain& w) { return w.hsbDry; },
+       [](QScrollBar* b) { b->triggerAction(QAbstractSlider::SliderPageStepSub); }, 190, 140},
+      {"key", [](frmMain& w) { return w.hsbWet; },
+       [](QScrollBar* b) {
+         b->setFocus();
+         QTest::keyClick(b, Qt::Key_Right);
+       },
+       200, 141},
+      {"wet bar to its maximum pushes the dry bar", [](frmMain& w) { return w.hsbWet; },
+       [](QScrollBar* b) { b->triggerAction(QAbstractSlider::SliderToMaximum); }, 600, 600},
+      {"page step beyond the maximum stays in range", [](frmMain& w) { return w.hsbDry; },
+       [](QScrollBar* b) {
+         b->setValue(595);
+         b->triggerAction(QAbstractSlider::SliderPageStepAdd);
+       },
+       600, 140},
+      {"arrow below the minimum stays in range", [](frmMain& w) { return w.hsbWet; },
+       [](QScrollBar* b) {
+         b->setValue(0);
+         b->triggerAction(QAbstractSlider::SliderSingleStepSub);
+       },
+       200, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window->hsbDry->setValue(200);
+    window->hsbWet->setValue(140);
+    c.act(c.bar(*window));
+    EXPECT_EQ(window->hsbDry->value(), c.dry);
+    EXPECT_EQ(window->hsbWet->value(), c.wet);
+    // Change forms (leading blank) on both, and fresh results.
+    ExpectAllDisplays(*window, [&] {
+      auto s = StateFor(c.dry, c.wet, 0, "101.325");
+      s.velocity = StateFor(200, 140, 0, "101.325").velocity;
+      return s;
+    }());
+  }
+}
+
+TEST_F(TemperatureTest, DragShowsTheScrollFormsAndChangeRunsAtRelease) {
+  const psychro::StateTexts before = StateFor(200, 140, 0, "101.325");
+  Drag(window->hsbDry, {250, 300, 320}, [&](int position) {
+    EXPECT_EQ(window->hsbDry->value(), position) << "the handler reads the dragged position";
+    EXPECT_EQ(ShownDry(*window), psychro::ScrollDisplay(static_cast<std::int16_t>(position)));
+    // No calculation of its own while the thumb is held.
+    ExpectPsychResults(*window, before);
+  });
+  ExpectPsychResults(*window, StateFor(320, 140, 0, "101.325"));
+  EXPECT_EQ(ShownDry(*window), (psychro::TemperatureTexts{" 32.0", " 305.2", " 89.6"}));
+}
+
+TEST_F(TemperatureTest, DragToTheLeftEnd) {
+  Drag(window->hsbDry, {0}, [&](int) {
+    EXPECT_EQ(ShownDry(*window), (psychro::TemperatureTexts{".0", "273.0", "32.0"}));
+  });
+  EXPECT_EQ(ShownDry(*window), (psychro::TemperatureTexts{" 0.0", " 273.2", " 32.0"}));
+}
+
+TEST_F(TemperatureTest, DragBelowTheOtherBarMovesItAtEveryStep) {
+  Drag(window->hsbDry, {150, 130, 100}, [&](int position) {
+    const int wet = std::min(position, 140);
+    EXPECT_EQ(window->hsbWet->value(), wet);
+    EXPECT_EQ(ShownWet(*window), psychro::ChangeDisplay(static_cast<std::int16_t>(wet)));
+    // The wet bar's change handler ran its calculations with the dry bulb
+    // at the dragged position.
+    if (position < 140) ExpectPsychResults(*window, StateFor(position, wet, 0, "101.325"));
+  });
+  ExpectAllDisplays(*window, [] {
+    auto s = StateFor(100, 100, 0, "101.325");
+    s.velocity = StateFor(200, 140, 0, "101.325").velocity;
+    return s;
+  }());
+
+  // Raising the wet bulb above the dry one pushes the dry bar.
+  Drag(window->hsbWet, {120}, [&](int) {
+    EXPECT_EQ(window->hsbDry->value(), 120);
+    EXPECT_EQ(ShownDry(*window), psychro::ChangeDisplay(120));
+    EXPECT_EQ(ShownWet(*window), psychro::ScrollDisplay(120));
+  });
+  EXPECT_EQ(ShownWet(*window), psychro::ChangeDisplay(120));
+}
+
+TEST_F(TemperatureTest, DragBackToItsStartStillComputesTheFinalState) {
+  // On the way the wet bulb is pulled down; at release the results must be
+  // those of the final dry bulb with that wet bulb.
+  Drag(window->hsbDry, {100, 200});
+  EXPECT_EQ(window->hsbDry->value(), 200);
+  EXPECT_EQ(window->hsbWet->value(), 100);
+  EXPECT_EQ(ShownDry(*window), psychro::ChangeDisplay(200));
+  ExpectPsychResults(*window, StateFor(200, 100, 0, "101.325"));
+}
+
+TEST_F(TemperatureTest, MouseDragOnTheThumb) {
+  QScrollBar* bar = window->hsbDry;
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = Qt::Horizontal;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  option.subControls = QStyle::SC_All;
+  const QRect thumb =
+      bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+  const QPoint start = thumb.center();
+  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, start);
+  ASSERT_TRUE(bar->isSliderDown());
+  QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(40, 0)), bar->mapToGlobal(QPointF(start + QPoint(40, 0))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &move);
+  const int dragged = bar->value();
+  EXPECT_GT(dragged, 200);
+  EXPECT_EQ(ShownDry(*window), psychro::ScrollDisplay(static_cast<std::int16_t>(dragged)));
+  QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 0));
+  EXPECT_FALSE(bar->isSliderDown());
+  EXPECT_EQ(ShownDry(*window), psychro::ChangeDisplay(static_cast<std::int16_t>(dragged)));
+  ExpectPsychResults(*window, StateFor(dragged, 140, 0, "101.325"));
+}
+
+}  // namespace
+}  // namespace aerimon::ui::test

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window_fixture.h"
+
+#include <QPalette>
+
+namespace aerimon::ui::test {
+
+std::string Text(const QLabel* label) { return label->text().toStdString(); }
+std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
+
+std::optional<psychro::ColourState> ShownState(const QLabel* label) {
+  const QColor background = label->palette().color(QPalette::Window);
+  const QColor text = label->palette().color(QPalette::WindowText);
+  if (!label->autoFillBackground()) return std::nullopt;
+  if (background == QColor(255, 255, 224) && text == QColor(0, 0, 0))
+    return psychro::ColourState::Neutral;
+  if (background == QColor(128, 255, 128) && text == QColor(0, 0, 0))
+    return psychro::ColourState::Valid;
+  if (background == QColor(0, 0, 255) && text == QColor(255, 255, 255))
+    return psychro::ColourState::Error;
+  return std::nullopt;
+}
+
+psychro::LabelText Shown(const QLabel* label) {
+  const auto state = ShownState(label);
+  EXPECT_TRUE(state.has_value()) << label->objectName().toStdString() << " has colours of no state";
+  return {Text(label), state.value_or(psychro::ColourState::Neutral)};
+}
+
+psychro::TemperatureTexts ShownDry(const frmMain& w) {
+  return {Text(w.txtCelDry), Text(w.lblKelDry), Text(w.lblFarDry)};
+}
+psychro::TemperatureTexts ShownWet(const frmMain& w) {
+  return {Text(w.txtCelWet), Text(w.lblKelWet), Text(w.lblFarWet)};
+}
+psychro::MoistureTexts ShownMoisture(const frmMain& w) {
+  return {Shown(w.lblMoisturekg), Shown(w.lblMoisture), Shown(w.lblDew)};
+}
+psychro::VelocityTexts ShownVelocity(const frmMain& w) {
+  return {Text(w.lblVelocity), Text(w.lblVelPress)};
+}
+
+psychro::StateTexts StateFor(int dry, int wet, int velocity, const std::string& pressure) {
+  return psychro::ComputeState({static_cast<std::int16_t>(dry), static_cast<std::int16_t>(wet),
+                                static_cast<std::int16_t>(velocity), pressure});
+}
+
+void ExpectPsychResults(const frmMain& w, const psychro::StateTexts& expected) {
+  EXPECT_EQ(Shown(w.lblHum), expected.relativeHumidity);
+  EXPECT_EQ(Text(w.lblEnthalpy), expected.enthalpy);
+  EXPECT_EQ(ShownMoisture(w), expected.moisture);
+}
+
+void ExpectAllDisplays(const frmMain& w, const psychro::StateTexts& expected) {
+  EXPECT_EQ(ShownDry(w), expected.dry);
+  EXPECT_EQ(ShownWet(w), expected.wet);
+  ExpectPsychResults(w, expected);
+  EXPECT_EQ(ShownVelocity(w), expected.velocity);
+}
+
+void WindowTest::SetUp() {
+  window = std::make_unique<frmMain>();
+  FrmMainTestAccess::StartUp(*window);
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+}
+
+void WindowTest::TearDown() { window.reset(); }
+
+void WindowTest::Type(QLineEdit* box, const QString& typed) {
+  // Focus comes from elsewhere, so the click is the one that brings it.
+  window->cmdBarReset->setFocus(Qt::OtherFocusReason);
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+  ASSERT_TRUE(box->hasFocus());
+  ASSERT_EQ(box->selectedText(), box->text()) << "a click into the box selects the whole text";
+  TypeKeys(box, typed);
+}
+
+void TypeKeys(QWidget* widget, const QString& typed) {
+  if (typed.isEmpty()) {
+    QTest::keyClick(widget, Qt::Key_Delete);  // clears the selected text
+    return;
+  }
+  for (qsizetype i = 0; i < typed.size(); ++i) {
+    const QChar ch = typed[i];
+    if (ch.unicode() >= 0x20 && ch.unicode() < 0x7f) {
+      QTest::keyClick(widget, ch.toLatin1());
+      continue;
+    }
+    // Characters of other scripts come as text from the input method.
+    const qsizetype length = ch.isHighSurrogate() && i + 1 < typed.size() ? 2 : 1;
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, typed.mid(i, length), Qt::NoModifier);
+    i += length - 1;
+  }
+}
+
+void WindowTest::Enter(QLineEdit* box, const QString& typed, Qt::Key enterKey) {
+  Type(box, typed);
+  QTest::keyClick(box, enterKey, enterKey == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+}
+
+void WindowTest::Drag(QScrollBar* bar, std::initializer_list<int> positions,
+                      const std::function<void(int)>& during) {
+  bar->setSliderDown(true);
+  for (int position : positions) {
+    bar->setSliderPosition(position);
+    if (during) during(position);
+  }
+  bar->setSliderDown(false);
+}
+
+}  // namespace aerimon::ui::test
+
+namespace aerimon::psychro {
+void PrintTo(const LabelText& t, std::ostream* os) {
+  *os << '"' << t.caption << "\" state " << static_cast<int>(t.state);
+}
+void PrintTo(const TemperatureTexts& t, std::ostream* os) {
+  *os << '"' << t.celsius << "\" \"" << t.kelvin << "\" \"" << t.fahrenheit << '"';
+}
+void PrintTo(const MoistureTexts& t, std::ostream* os) {
+  *os << "kg/kg ";
+  PrintTo(t.moistureContent, os);
+  *os << ", g/m3 ";
+  PrintTo(t.absoluteHumidity, os);
+  *os << ", dew ";
+  PrintTo(t.dewPoint, os);
+}
+void PrintTo(const VelocityTexts& t, std::ostream* os) {
+  *os << '"' << t.velocity << "\" \"" << t.velocityPressure << '"';
+}
+}  // namespace aerimon::psychro

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A real frmMain on the offscreen platform, driven as a user drives it:
+// clicks into the boxes, typed keys, Return, steps and drags on the bars.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "psychro/state.h"
+#include "ui/frm_main.h"
+
+// The start-up calls, in the order the application shell makes them.
+struct FrmMainTestAccess {
+  static void StartUp(frmMain& window) {
+    window.hsbWet_Change();
+    window.hsbDry_Change();
+    window.CalcVelocityPressure();
+  }
+};
+
+namespace aerimon::ui::test {
+
+std::string Text(const QLabel* label);
+std::string Text(const QLineEdit* box);
+
+// The colour state a label shows, read back from its palette; nullopt when
+// its colours are none of the three states.
+std::optional<psychro::ColourState> ShownState(const QLabel* label);
+
+// What the window shows, in the engine's terms.
+psychro::LabelText Shown(const QLabel* label);
+psychro::TemperatureTexts ShownDry(const frmMain& window);
+psychro::TemperatureTexts ShownWet(const frmMain& window);
+psychro::MoistureTexts ShownMoisture(const frmMain& window);
+psychro::VelocityTexts ShownVelocity(const frmMain& window);
+
+// The expected texts for the window's present inputs.
+psychro::StateTexts StateFor(int dry, int wet, int velocity, const std::string& pressure);
+
+// Checks that the psychrometric results (relative humidity, enthalpy,
+// moisture, dew point) are those of `expected`.
+void ExpectPsychResults(const frmMain& window, const psychro::StateTexts& expected);
+// Checks every display against `expected`, the velocity results included.
+void ExpectAllDisplays(const frmMain& window, const psychro::StateTexts& expected);
+
+// Types the text key by key; an empty text is a Delete key.
+void TypeKeys(QWidget* widget, const QString& typed);
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Click into the box (which selects its text), type, and press Return
+  // (or the keypad's Enter).
+  void Enter(QLineEdit* box, const QString& typed, Qt::Key enterKey = Qt::Key_Return);
+  // Click into the box and type, without Enter.
+  void Type(QLineEdit* box, const QString& typed);
+  // Drags the thumb through the given positions and releases it; `during`
+  // runs at each step with the thumb still held.
+  void Drag(QScrollBar* bar, std::initializer_list<int> positions,
+            const std::function<void(int)>& during = {});
+
+  std::unique_ptr<frmMain> window;
+};
+
+}  // namespace aerimon::ui::test
+
+namespace aerimon::psychro {
+void PrintTo(const LabelText& text, std::ostream* os);
+void PrintTo(const TemperatureTexts& texts, std::ostream* os);
+void PrintTo(const MoistureTexts& texts, std::ostream* os);
+void PrintTo(const VelocityTexts& texts, std::ostream* os);
+}  // namespace aerimon::psychro
