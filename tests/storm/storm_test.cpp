@@ -1,0 +1,590 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The event storm: a long, seeded random sequence of user actions on the real
+// window (keys and texts into the three boxes, Enter, steps, pages, keys and
+// drags on the three bars, the reset button, both copies), with the whole
+// window checked after every action:
+//   - the wet bulb at or below the dry bulb, every bar within its range;
+//   - every display well formed for its kind, in the colour state that goes
+//     with its caption;
+//   - the temperature displays those of their bars (the dragging form while
+//     a thumb is held and has moved), the boxes as the last handler left them;
+//   - each result what the engine gives for the inputs its procedure read the
+//     last time it ran. Which procedures an action runs is the handler table:
+//     a temperature change runs the three psychrometric ones (not the
+//     velocity pressure), an Enter in a temperature box whose bar stays put
+//     only CalcRH, a pressure edit without Enter none, and so on. So results
+//     that are stale by design (the velocity pressure after a dry-bulb move,
+//     the enthalpy after a lone CalcRH) are checked as stale;
+//   - a copy puts exactly the block of the displayed texts on the clipboard;
+//   - the work bounded: the dew-point search behind lblDew stays within its
+//     evaluation limit.
+// AERIMON_STORM_ACTIONS sets the number of actions, AERIMON_STORM_SEED the
+// seed; a failure reports the seed and the last actions before it.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/number_to_text.h"
+#include "common/val_text.h"
+#include "display_shape.h"
+#include "output/blocks.h"
+#include "psychro/entered_text.h"
+#include "psychro/state.h"
+#include "ui/frm_main.h"
+
+// The start-up calls, in the order the application shell makes them.
+struct FrmMainTestAccess {
+  static void StartUp(frmMain& window) {
+    window.hsbWet_Change();
+    window.hsbDry_Change();
+    window.CalcVelocityPressure();
+  }
+};
+
+namespace {
+
+using aerimon::fuzz::MatchesPattern;
+using namespace aerimon::psychro;
+
+std::string Text(const QLabel* label) { return label->text().toStdString(); }
+std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
+std::int16_t Position(const QScrollBar* bar) { return static_cast<std::int16_t>(bar->value()); }
+
+std::optional<ColourState> ShownState(const QLabel* label) {
+  if (!label->autoFillBackground()) return std::nullopt;
+  const QColor background = label->palette().color(QPalette::Window);
+  const QColor text = label->palette().color(QPalette::WindowText);
+  if (background == QColor(255, 255, 224) && text == QColor(0, 0, 0)) return ColourState::Neutral;
+  if (background == QColor(128, 255, 128) && text == QColor(0, 0, 0)) return ColourState::Valid;
+  if (background == QColor(0, 0, 255) && text == QColor(255, 255, 255)) return ColourState::Error;
+  return std::nullopt;
+}
+
+std::string Describe(ColourState state) {
+  switch (state) {
+    case ColourState::Neutral: return "neutral";
+    case ColourState::Valid: return "valid";
+    case ColourState::Error: return "error";
+  }
+  return "?";
+}
+
+std::string Quoted(const std::string& text) {
+  return "\"" + (text.size() > 60 ? text.substr(0, 60) + "...(" + std::to_string(text.size()) + ")" : text) + "\"";
+}
+
+// Texts a user might type or paste: numbers of every size, units, scripts,
+// markers, lone signs and points, very long ones.
+const std::vector<QString>& NastyTexts() {
+  static const std::vector<QString> texts = [] {
+    std::vector<QString> t = {
+        "", "abc", "-", "+", ".", "-.", "+.", "1.2.3", "--5", "1e", "1E+", "1e400", "-1e400", "1e-400",
+        "1e308", "-1e308", "1.79769313486232E+308", "1e39", "3.4e38", "1e40", "1e-45", "4.9e-324",
+        "0", "-0", "0.9", "0.5", "-300", "98.5 kPa", "  7 5 ", "< 0", " *******", "NaN", "nan", "inf",
+        "-inf", "0x1p3", "1,5", "75", "-5", "70", "12.34", "20", "30", "600", "60.04", "60.05", "-0.05",
+        "59.95", "0.04", "1e99999999999999999999", "-1e-99999999999", "１２", "二十", "٣٤", "😀",
+        "\u200b1\u200b", "\u202e12", "ﬁ", "e5", ".e5", "5e-3x", "101.325", "100.000",
+    };
+    t.push_back(QString(1000, '9'));
+    t.push_back("0." + QString(400, '0') + "1");
+    t.push_back("1" + QString(330, '0'));
+    t.push_back(QString(3000, 'x'));
+    return t;
+  }();
+  return texts;
+}
+
+// Control characters can only be pasted, not typed.
+const std::vector<QString>& PastedTexts() {
+  static const std::vector<QString> texts = {"1\n2", "\t12", "1\r\n5", QString(QChar(0)) + "5",
+                                             "\x01\x7f", "98.5\tkPa", "\x1b[31m12"};
+  return texts;
+}
+
+struct TemperatureModel {
+  QScrollBar* bar;
+  QLineEdit* box;
+  QLabel* kelvin;
+  QLabel* fahrenheit;
+  const char* name;
+  // What the box shows: the bar's display, the Enter form of a typed text
+  // whose bar stayed put, or an unconfirmed typed text.
+  enum class Box { Display, Normalised, Typed } boxState = Box::Display;
+  std::string normalised;
+  bool scrolled = false;  // the thumb is held and has moved: dragging form
+};
+
+// What a procedure read the last time it ran.
+struct ReadInputs {
+  std::int16_t dry = 0, wet = 0, velocity = 0;
+  std::string pressure, hum;
+};
+
+class Storm {
+ public:
+  Storm(frmMain& window, std::uint64_t seed)
+      : w_(window),
+        rng_(seed),
+        dry_{window.hsbDry, window.txtCelDry, window.lblKelDry, window.lblFarDry, "dry", {}, {}, false},
+        wet_{window.hsbWet, window.txtCelWet, window.lblKelWet, window.lblFarWet, "wet", {}, {}, false} {
+    RanPsychrometric();
+    RanVelocity();
+    pressureExpected_ = Text(w_.txtBar);
+  }
+
+  // Runs the actions; gives the first failure, or "" when all held.
+  std::string Run(int actions) {
+    std::string failure = Check();
+    for (action_ = 0; action_ < actions && failure.empty(); ++action_) {
+      Act();
+      failure = Check();
+    }
+    if (failure.empty() && dragging_) {
+      EndDrag();
+      failure = Check();
+    }
+    if (failure.empty()) return {};
+    std::ostringstream report;
+    report << "after action " << action_ << ": " << failure << "\nlast actions:";
+    for (const std::string& line : history_) report << "\n  " << line;
+    return report.str();
+  }
+
+  int maxDewPointEvaluations() const { return maxEvaluations_; }
+
+ private:
+  // ---- the actions --------------------------------------------------------
+
+  void Act() {
+    if (dragging_) {
+      if (Chance(0.8)) MoveDrag(Pick(dragging_->minimum() - 20, dragging_->maximum() + 20));
+      else EndDrag();
+      return;
+    }
+    switch (Pick(0, 12)) {
+      case 0: case 1: case 2: EnterText(RandomBox(), RandomText()); break;
+      case 3: TypeText(RandomBox(), RandomText()); break;
+      case 4: PressEnter(RandomBox()); break;
+      case 5: case 6: StepBar(RandomBar()); break;
+      case 7: KeyOnBar(RandomBar()); break;
+      case 8: BeginDrag(RandomBar()); break;
+      case 9: Reset(); break;
+      case 10: Copy(Chance(0.5)); break;
+      case 11: FocusBox(RandomBox()); break;
+      default: EnterText(w_.txtBar, RandomPressure()); break;
+    }
+  }
+
+  void EnterText(QLineEdit* box, const QString& text) {
+    TypeText(box, text);
+    PressEnter(box);
+  }
+
+  void TypeText(QLineEdit* box, const QString& text) {
+    const bool paste = text.size() > 40 || std::any_of(text.begin(), text.end(), [](QChar c) {
+                         return c.unicode() < 0x20 || c.unicode() == 0x7f;
+                       });
+    Log(std::string(paste ? "paste " : "type ") + Quoted(text.toStdString()) + " into " +
+        box->objectName().toStdString());
+    if (Chance(0.8)) {
+      // A click from elsewhere, which selects the whole text to be replaced.
+      w_.cmdBarReset->setFocus(Qt::OtherFocusReason);
+      QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+    } else {
+      box->setFocus(Qt::TabFocusReason);
+    }
+    if (paste) box->insert(text);
+    else TypeKeys(box, text);
+    if (box == w_.txtBar) pressureTyped_ = true;
+    else Model(box).boxState = TemperatureModel::Box::Typed;
+  }
+
+  // Key presses carrying the characters, as a keyboard (or an input method,
+  // for other scripts) delivers them.
+  static void TypeKeys(QLineEdit* box, const QString& text) {
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x7f; });
+    if (ascii) {
+      QTest::keyClicks(box, text);
+      return;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+      const QString character = text.mid(i, n);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+      QApplication::sendEvent(box, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+      QApplication::sendEvent(box, &release);
+      i += n - 1;
+    }
+  }
+
+  void PressEnter(QLineEdit* box) {
+    const std::string before = Text(box);
+    const bool keypad = Chance(0.3);
+    Log(std::string("Enter") + (keypad ? " (keypad)" : "") + " in " + box->objectName().toStdString() +
+        " holding " + Quoted(before));
+    const auto bars = Bars();
+    QTest::keyClick(box, keypad ? Qt::Key_Enter : Qt::Key_Return,
+                    keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    if (box == w_.txtBar) {
+      pressureTyped_ = false;
+      pressureExpected_ = NormalisePressureText(before);
+      RanPsychrometric();
+      RanVelocity();
+      return;
+    }
+    TemperatureModel& t = Model(box);
+    const std::string normalised = NormaliseTemperatureText(before);
+    const auto wanted = TemperaturePositionFor(normalised, t.bar->minimum(), t.bar->maximum());
+    if (t.bar->value() != wanted) {
+      failures_ += t.name + std::string(" bar at ") + std::to_string(t.bar->value()) + ", not " +
+                   std::to_string(wanted) + " for " + Quoted(normalised) + "; ";
+    }
+    if (AfterBarChanges(bars)) {
+      RanPsychrometric();
+    } else {
+      t.boxState = TemperatureModel::Box::Normalised;
+      t.normalised = normalised;
+      RanRelativeHumidity();
+    }
+  }
+
+  void StepBar(QScrollBar* bar) {
+    static constexpr QAbstractSlider::SliderAction kActions[] = {
+        QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub,
+        QAbstractSlider::SliderPageStepAdd,   QAbstractSlider::SliderPageStepSub,
+        QAbstractSlider::SliderToMinimum,     QAbstractSlider::SliderToMaximum};
+    const auto action = kActions[Pick(0, 5)];
+    Log("trigger action " + std::to_string(action) + " on " + bar->objectName().toStdString());
+    const auto bars = Bars();
+    bar->triggerAction(action);
+    ChangesRan(bars);
+  }
+
+  void KeyOnBar(QScrollBar* bar) {
+    static constexpr Qt::Key kKeys[] = {Qt::Key_Left,   Qt::Key_Right, Qt::Key_PageUp,
+                                        Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    const Qt::Key key = kKeys[Pick(0, 5)];
+    Log("key " + std::to_string(key) + " on " + bar->objectName().toStdString());
+    const auto bars = Bars();
+    bar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bar, key);
+    ChangesRan(bars);
+  }
+
+  void BeginDrag(QScrollBar* bar) {
+    Log("press the thumb of " + bar->objectName().toStdString());
+    dragging_ = bar;
+    bar->setSliderDown(true);
+  }
+
+  void MoveDrag(int position) {
+    Log("drag " + dragging_->objectName().toStdString() + " to " + std::to_string(position));
+    const auto bars = Bars();
+    dragging_->setSliderPosition(position);
+    const auto now = Bars();
+    if (now == bars) return;
+    movedInDrag_ = true;
+    if (dragging_ == w_.hsbVelocity) {
+      RanVelocity();
+      return;
+    }
+    TemperatureModel& dragged = Model(dragging_);
+    TemperatureModel& other = &dragged == &dry_ ? wet_ : dry_;
+    dragged.scrolled = true;
+    dragged.boxState = TemperatureModel::Box::Display;
+    if (other.bar->value() != bars[&other == &dry_ ? 0 : 1]) {
+      // The scroll handler moved the other bar, whose change handler ran.
+      other.boxState = TemperatureModel::Box::Display;
+      RanPsychrometric();
+    }
+  }
+
+  void EndDrag() {
+    Log("release the thumb of " + dragging_->objectName().toStdString());
+    QScrollBar* bar = dragging_;
+    dragging_ = nullptr;
+    bar->setSliderDown(false);
+    if (movedInDrag_) {
+      if (bar == w_.hsbVelocity) {
+        RanVelocity();
+      } else {
+        Model(bar).boxState = TemperatureModel::Box::Display;
+        RanPsychrometric();
+      }
+    }
+    if (bar != w_.hsbVelocity) Model(bar).scrolled = false;
+    movedInDrag_ = false;
+  }
+
+  void Reset() {
+    Log("click cmdBarReset");
+    QTest::mouseClick(w_.cmdBarReset, Qt::LeftButton);
+    pressureTyped_ = false;
+    pressureExpected_ = "101.325";
+    RanPsychrometric();
+    RanVelocity();
+  }
+
+  void Copy(bool psych) {
+    Log(psych ? "Copy > Psych" : "Copy > Veloc");
+    // A clipboard that refused the text would open a message box; close it
+    // rather than hang, and report it.
+    bool boxShown = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&boxShown] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        boxShown = true;
+        modal->close();
+      }
+    });
+    guard.start(2000);
+    (psych ? w_.mnupsych : w_.mnuveloc)->trigger();
+    guard.stop();
+    if (boxShown) failures_ += "the copy showed a message box; ";
+    const auto texts = w_.displayedTexts();
+    const std::string block = psych ? aerimon::output::PsychBlock(texts) : aerimon::output::VelocityBlock(texts);
+    const std::string got = QGuiApplication::clipboard()->text().toStdString();
+    if (got != block) failures_ += "clipboard " + Quoted(got) + " is not the block " + Quoted(block) + "; ";
+  }
+
+  void FocusBox(QLineEdit* box) {
+    Log("focus into " + box->objectName().toStdString());
+    w_.cmdBarReset->setFocus(Qt::OtherFocusReason);
+    box->setFocus(Qt::TabFocusReason);
+    if (box->selectedText() != box->text()) failures_ += box->objectName().toStdString() + " text not selected on focus; ";
+  }
+
+  // ---- the model ------------------------------------------------------------
+
+  using BarValues = std::array<int, 3>;  // dry, wet, velocity
+  BarValues Bars() const { return {w_.hsbDry->value(), w_.hsbWet->value(), w_.hsbVelocity->value()}; }
+
+  // After bars may have moved outside a drag: the change handlers of the
+  // moved bars ran. True when a temperature bar moved.
+  bool AfterBarChanges(const BarValues& before) {
+    const auto& b = before;
+    bool temperature = false;
+    if (w_.hsbDry->value() != b[0]) dry_.boxState = TemperatureModel::Box::Display, temperature = true;
+    if (w_.hsbWet->value() != b[1]) wet_.boxState = TemperatureModel::Box::Display, temperature = true;
+    if (w_.hsbVelocity->value() != b[2]) RanVelocity();
+    return temperature;
+  }
+  void ChangesRan(const BarValues& before) {
+    if (AfterBarChanges(before)) RanPsychrometric();
+  }
+
+  ReadInputs Current() const {
+    return {Position(w_.hsbDry), Position(w_.hsbWet), Position(w_.hsbVelocity), Text(w_.txtBar),
+            Text(w_.lblHum)};
+  }
+  void RanRelativeHumidity() { rhRead_ = Current(); }
+  void RanPsychrometric() {
+    rhRead_ = Current();
+    enthalpyRead_ = Current();
+    moistureRead_ = Current();
+  }
+  void RanVelocity() { velocityRead_ = Current(); }
+
+  // ---- the checks -----------------------------------------------------------
+
+  std::string Check() {
+    std::string f;
+    f.swap(failures_);
+    const auto fail = [&f](const std::string& what) { f += what + "; "; };
+
+    if (w_.hsbWet->value() > w_.hsbDry->value())
+      fail("wet " + std::to_string(w_.hsbWet->value()) + " above dry " + std::to_string(w_.hsbDry->value()));
+    for (auto [bar, max] : {std::pair{w_.hsbDry, 600}, {w_.hsbWet, 600}, {w_.hsbVelocity, 400}}) {
+      if (bar->minimum() != 0 || bar->maximum() != max || bar->value() < 0 || bar->value() > max)
+        fail(bar->objectName().toStdString() + " at " + std::to_string(bar->value()) + " out of its range");
+    }
+
+    for (const TemperatureModel* t : {&dry_, &wet_}) {
+      const auto position = Position(t->bar);
+      const TemperatureTexts shown = t->scrolled ? ScrollDisplay(position) : ChangeDisplay(position);
+      const std::string form = t->scrolled ? "###.0" : " ##0.0";
+      Expect(f, t->kelvin, shown.kelvin);
+      Expect(f, t->fahrenheit, shown.fahrenheit);
+      if (!MatchesPattern(Text(t->kelvin), form) || !MatchesPattern(Text(t->fahrenheit), form))
+        fail(std::string(t->name) + " labels not in the form " + form);
+      switch (t->boxState) {
+        case TemperatureModel::Box::Display: Expect(f, t->box, shown.celsius); break;
+        case TemperatureModel::Box::Normalised:
+          Expect(f, t->box, t->normalised);
+          if (!MatchesPattern(t->normalised, "##0.0")) fail("normalised " + Quoted(t->normalised));
+          break;
+        case TemperatureModel::Box::Typed: break;
+      }
+    }
+    if (!pressureTyped_) {
+      Expect(f, w_.txtBar, pressureExpected_);
+      const std::string p = Text(w_.txtBar);
+      if (aerimon::NumberToText(aerimon::ValText(p)) != p) fail("txtBar " + Quoted(p) + " not a number text");
+    }
+
+    // Results, as the engine gives them for what each procedure last read.
+    const LabelText rh = CalcRH(rhRead_.wet, rhRead_.dry, rhRead_.pressure);
+    Expect(f, w_.lblHum, rh);
+    const bool rhWellFormed = rh.state == ColourState::Valid
+                                  ? MatchesPattern(rh.caption, " 0.00")
+                                  : rh.caption == "< 0" || rh.caption == " *******";
+    if (!rhWellFormed || rh.state == ColourState::Neutral) fail("lblHum " + Quoted(rh.caption));
+    const std::string enthalpy = CalcEnthalpy(enthalpyRead_.dry, enthalpyRead_.hum);
+    Expect(f, w_.lblEnthalpy, LabelText{enthalpy, ColourState::Neutral});
+    if (!aerimon::fuzz::IsDisplayOf(enthalpy, " 0.00", false)) fail("lblEnthalpy " + Quoted(enthalpy));
+
+    const MoistureTexts m = CalcMoisture(moistureRead_.dry, moistureRead_.pressure, moistureRead_.hum);
+    Expect(f, w_.lblMoisturekg, m.moistureContent);
+    Expect(f, w_.lblMoisture, m.absoluteHumidity);
+    Expect(f, w_.lblDew, m.dewPoint);
+    if (m.moistureContent.state != m.absoluteHumidity.state) fail("moisture labels in different states");
+    if (m.moistureContent.state == ColourState::Valid
+            ? !MatchesPattern(m.moistureContent.caption, " 0.00000") ||
+                  !MatchesPattern(m.absoluteHumidity.caption, " 0.00")
+            : m.moistureContent.state != ColourState::Error)
+      fail("moisture " + Quoted(m.moistureContent.caption) + " " + Quoted(m.absoluteHumidity.caption));
+    if (m.dewPoint.state == ColourState::Neutral ? !MatchesPattern(m.dewPoint.caption, " 0.00")
+                                                 : m.dewPoint.caption != " *******")
+      fail("lblDew " + Quoted(m.dewPoint.caption));
+
+    const VelocityTexts v = CalcVelocityPressure(velocityRead_.velocity, velocityRead_.dry, velocityRead_.pressure);
+    Expect(f, w_.lblVelocity, LabelText{v.velocity, ColourState::Neutral});
+    Expect(f, w_.lblVelPress, LabelText{v.velocityPressure, ColourState::Neutral});
+    if (!MatchesPattern(v.velocity, " 0.0") || !aerimon::fuzz::IsDisplayOf(v.velocityPressure, " 0.00", false))
+      fail("velocity " + Quoted(v.velocity) + " " + Quoted(v.velocityPressure));
+
+    // The work of the last CalcMoisture: its dew-point search.
+    if (const auto pv = DewPointVapourPressure(moistureRead_.dry, moistureRead_.pressure, moistureRead_.hum)) {
+      const int evaluations = FindDewPoint(*pv).evaluations;
+      maxEvaluations_ = std::max(maxEvaluations_, evaluations);
+      if (evaluations > kMaxDewPointEvaluations) fail(std::to_string(evaluations) + " dew-point evaluations");
+    }
+    return f;
+  }
+
+  void Expect(std::string& f, const QLineEdit* box, const std::string& want) {
+    if (Text(box) != want)
+      f += box->objectName().toStdString() + " shows " + Quoted(Text(box)) + ", expected " + Quoted(want) + "; ";
+  }
+  void Expect(std::string& f, const QLabel* label, const std::string& want) {
+    if (Text(label) != want)
+      f += label->objectName().toStdString() + " shows " + Quoted(Text(label)) + ", expected " + Quoted(want) + "; ";
+  }
+  void Expect(std::string& f, const QLabel* label, const LabelText& want) {
+    Expect(f, label, want.caption);
+    const auto state = ShownState(label);
+    if (state != want.state)
+      f += label->objectName().toStdString() + " in state " + (state ? Describe(*state) : "none") + ", expected " +
+           Describe(want.state) + "; ";
+  }
+
+  // ---- randomness -----------------------------------------------------------
+
+  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+  bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+  QLineEdit* RandomBox() {
+    QLineEdit* boxes[] = {w_.txtCelDry, w_.txtCelWet, w_.txtBar};
+    return boxes[Pick(0, 2)];
+  }
+  QScrollBar* RandomBar() {
+    QScrollBar* bars[] = {w_.hsbDry, w_.hsbWet, w_.hsbVelocity};
+    return bars[Pick(0, 2)];
+  }
+  TemperatureModel& Model(const QObject* control) {
+    return control == dry_.bar || control == dry_.box ? dry_ : wet_;
+  }
+
+  QString RandomText() {
+    if (Chance(0.3)) return NastyTexts()[Pick(0, static_cast<int>(NastyTexts().size()) - 1)];
+    if (Chance(0.05)) return PastedTexts()[Pick(0, static_cast<int>(PastedTexts().size()) - 1)];
+    // A temperature somewhere around the bars' range, with up to 3 decimals.
+    const double t = std::uniform_real_distribution<double>(-10, 75)(rng_);
+    return QString::number(t, 'f', Pick(0, 3));
+  }
+
+  QString RandomPressure() {
+    switch (Pick(0, 4)) {
+      case 0: return QString::number(std::uniform_real_distribution<double>(80, 110)(rng_), 'f', Pick(0, 3));
+      case 1: return QString::number(std::uniform_real_distribution<double>(-50, 25)(rng_), 'g', Pick(1, 8));
+      case 2: return QString("1e%1").arg(Pick(-330, 330));
+      case 3: return QString::number(std::uniform_real_distribution<double>(0, 2)(rng_), 'g', Pick(1, 6));
+      default: return RandomText();
+    }
+  }
+
+  void Log(std::string line) {
+    history_.push_back(std::to_string(action_) + ": " + std::move(line));
+    if (history_.size() > 15) history_.pop_front();
+  }
+
+  frmMain& w_;
+  std::mt19937_64 rng_;
+  TemperatureModel dry_, wet_;
+  ReadInputs rhRead_, enthalpyRead_, moistureRead_, velocityRead_;
+  bool pressureTyped_ = false;
+  std::string pressureExpected_;
+  QScrollBar* dragging_ = nullptr;
+  bool movedInDrag_ = false;
+  std::string failures_;  // found during an action, reported by the next Check
+  std::deque<std::string> history_;
+  int action_ = 0;
+  int maxEvaluations_ = 0;
+};
+
+int EnvironmentNumber(const char* name, long long fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? static_cast<int>(std::strtoll(value, nullptr, 10)) : static_cast<int>(fallback);
+}
+
+TEST(EventStorm, EveryActionLeavesTheWindowConsistent) {
+  const int actions = EnvironmentNumber("AERIMON_STORM_ACTIONS", 5000);
+  const char* seedText = std::getenv("AERIMON_STORM_SEED");
+  const std::uint64_t seed =
+      seedText && *seedText ? std::strtoull(seedText, nullptr, 10) : std::random_device{}();
+
+  frmMain window;
+  FrmMainTestAccess::StartUp(window);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  Storm storm(window, seed);
+  const std::string failure = storm.Run(actions);
+  if (!failure.empty())
+    ADD_FAILURE() << "seed " << seed << " (rerun with AERIMON_STORM_SEED=" << seed << ")\n" << failure;
+  std::printf("storm: %d actions, seed %llu, longest dew-point search %d evaluations\n", actions,
+              static_cast<unsigned long long>(seed), storm.maxDewPointEvaluations());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
