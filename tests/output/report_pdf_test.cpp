@@ -242,6 +242,8 @@ TEST_F(ReportPdf, OnlyTheTitleIsBold) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Never a real printer: no print scheduler is reachable from these tests.
+  qputenv("CUPS_SERVER", "/nonexistent/aerimon-no-cups");
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
