@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The cost of one user action on the real window, on the offscreen platform:
+// a dry-bulb change (its displays and three calculations, and the wet bulb's
+// whole chain when the dry bulb passes below it), one step of a thumb drag,
+// and Enter in the pressure box. Each action is timed on its own; the window
+// is repainted between actions, untimed, as the event loop would do after
+// each user action. The actions sweep the whole input range, so the slowest
+// states (the longest dew-point searches among them) are part of every run.
+//
+// Reported per benchmark: the mean (Google Benchmark's time column) and, as
+// counters, the median, the 99th percentile and the slowest single action,
+// in microseconds.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "ui/frm_main.h"
+
+namespace {
+
+frmMain* window = nullptr;
+
+// Brings the window to rest: pending repaints done, nothing queued.
+void Settle() { QCoreApplication::processEvents(); }
+
+struct Action {
+  std::function<void()> setUp;  // untimed: puts the window into the state to start from
+  std::function<void()> act;    // timed: the user's action
+};
+
+// Runs one action per iteration, cycling through the list, and reports the
+// distribution of the single actions' times.
+void RunActions(benchmark::State& state, const std::vector<Action>& actions) {
+  std::vector<double> micros;
+  micros.reserve(static_cast<std::size_t>(state.max_iterations));
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const Action& action = actions[next];
+    next = (next + 1) % actions.size();
+    action.setUp();
+    Settle();
+    const auto start = std::chrono::steady_clock::now();
+    action.act();
+    const auto stop = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> elapsed = stop - start;
+    state.SetIterationTime(elapsed.count());
+    micros.push_back(elapsed.count() * 1e6);
+  }
+  std::sort(micros.begin(), micros.end());
+  auto at = [&](double fraction) {
+    return micros[static_cast<std::size_t>(fraction * static_cast<double>(micros.size() - 1))];
+  };
+  state.counters["median_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["max_us"] = micros.back();
+}
+
+// Dry-bulb changes over the grid of dry and wet bulbs in steps of 0.5 degC:
+// from a dry bulb at the top of the range and a given wet bulb, the dry-bulb
+// bar is set to each value at or above the wet bulb (its change notification
+// runs its chain), and below it once per sweep, so that the wet bar follows.
+std::vector<Action> DryBulbChanges() {
+  std::vector<Action> actions;
+  for (int wet = 0; wet < 600; wet += 5) {
+    for (int dry = std::max(wet - 5, 0); dry < 600; dry += 5) {
+      actions.push_back({[wet] {
+                           window->hsbDry->setValue(600);
+                           window->hsbWet->setValue(wet);
+                         },
+                         [dry] { window->hsbDry->setValue(dry); }});
+    }
+  }
+  return actions;
+}
+
+// Thumb drags of the dry bulb from the top of the range to 0, in steps of
+// 0.1 degC, for wet bulbs every 5 degC; below the wet bulb each step also
+// drags the wet bar, whose change handler runs its three calculations.
+std::vector<Action> DragSteps() {
+  std::vector<Action> actions;
+  for (int wet = 0; wet <= 600; wet += 50) {
+    for (int position = 599; position >= 0; --position) {
+      std::function<void()> setUp = [] {};
+      if (position == 599) {
+        setUp = [wet] {
+          window->hsbDry->setSliderDown(false);  // ends the previous drag
+          window->hsbDry->setValue(600);
+          window->hsbWet->setValue(wet);
+          window->hsbDry->setSliderDown(true);
+        };
+      }
+      // What QScrollBar does for each mouse move while the thumb is held.
+      actions.push_back({setUp, [position] { window->hsbDry->setSliderPosition(position); }});
+    }
+  }
+  return actions;
+}
+
+// Enter in the pressure box (its chain runs all four calculations) over a
+// grid of temperatures and a set of pressure texts, including ones the
+// engine must turn into markers rather than numbers.
+std::vector<Action> PressureEnters() {
+  static const char* const kPressures[] = {"101.325", "84.5", "110", "70", "101.325 kPa", "0"};
+  std::vector<Action> actions;
+  for (int wet = 0; wet <= 600; wet += 25) {
+    for (int dry = wet; dry <= 600; dry += 25) {
+      for (const char* pressure : kPressures) {
+        actions.push_back({[wet, dry, pressure] {
+                             window->hsbDry->setValue(600);
+                             window->hsbWet->setValue(wet);
+                             window->hsbDry->setValue(dry);
+                             window->txtBar->setText(QString::fromLatin1(pressure));
+                           },
+                           [] { QTest::keyClick(window->txtBar, Qt::Key_Return); }});
+      }
+    }
+  }
+  return actions;
+}
+
+void BM_DryBulbChange(benchmark::State& state) {
+  static const std::vector<Action> actions = DryBulbChanges();
+  RunActions(state, actions);
+}
+
+void BM_DragStep(benchmark::State& state) {
+  static const std::vector<Action> actions = DragSteps();
+  RunActions(state, actions);
+  window->hsbDry->setSliderDown(false);
+}
+
+void BM_PressureEnter(benchmark::State& state) {
+  static const std::vector<Action> actions = PressureEnters();
+  RunActions(state, actions);
+}
+
+// Each run goes once through its whole list of actions; three runs.
+BENCHMARK(BM_DryBulbChange)->UseManualTime()->Unit(benchmark::kMicrosecond)
+    ->Iterations(static_cast<benchmark::IterationCount>(DryBulbChanges().size()))
+    ->Repetitions(3);
+BENCHMARK(BM_DragStep)->UseManualTime()->Unit(benchmark::kMicrosecond)
+    ->Iterations(static_cast<benchmark::IterationCount>(DragSteps().size()))
+    ->Repetitions(3);
+BENCHMARK(BM_PressureEnter)->UseManualTime()->Unit(benchmark::kMicrosecond)
+    ->Iterations(static_cast<benchmark::IterationCount>(PressureEnters().size()))
+    ->Repetitions(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  frmMain main;
+  window = &main;
+  // The displays as start-up leaves them.
+  main.hsbWet_Change();
+  main.hsbDry_Change();
+  main.hsbVelocity_Change();
+  main.show();
+  Settle();
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
