@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "cli/text_cache.h"
 #include "common/text_to_number.h"
 #include "psychro/entered_text.h"
 
@@ -25,21 +26,45 @@ std::string_view Trimmed(std::string_view text) {
 // A typed value that is wholly one finite number. TextToNumber decides what
 // a number is; infinities and NaN are refused as well, whatever their
 // spelling, since the window could never be given one.
-std::optional<std::string> CheckNumber(std::string_view name, std::string_view text) {
+bool IsNumber(std::string_view text) {
   const std::optional<double> value = TextToNumber(text);
-  if (value && std::isfinite(*value)) return std::nullopt;
+  return value && std::isfinite(*value);
+}
+
+std::string NotANumber(std::string_view name, std::string_view text) {
   return std::string(name) + " " + QuoteForMessage(text) + " is not a number";
 }
 
-// The bar position the window takes from a typed value: "##0.0" of it, then
-// ten times that. The limits passed are the whole 16-bit range, so values
-// far outside the bar's range stay outside it and are refused below instead
-// of being clamped onto the bar.
-std::int16_t EnteredPosition(std::string_view text) {
-  return psychro::TemperaturePositionFor(psychro::NormaliseTemperatureText(text),
-                                         std::numeric_limits<std::int16_t>::min(),
-                                         std::numeric_limits<std::int16_t>::max());
+// What a typed temperature or velocity gives: whether it is a number, and
+// the bar position the window takes from it: "##0.0" of it, then ten times
+// that. The limits passed are the whole 16-bit range, so values far outside
+// the bar's range stay outside it and are refused below instead of being
+// clamped onto the bar.
+struct Entered {
+  bool number = false;
+  std::int16_t position = 0;
+};
+
+Entered EnterValue(std::string_view text) {
+  if (!IsNumber(text)) return {};
+  return {true, psychro::TemperaturePositionFor(psychro::NormaliseTemperatureText(text),
+                                                std::numeric_limits<std::int16_t>::min(),
+                                                std::numeric_limits<std::int16_t>::max())};
 }
+
+struct EnteredPressure {
+  bool number = false;
+  std::string text;
+};
+
+EnteredPressure EnterPressure(std::string_view text) {
+  if (!IsNumber(text)) return {};
+  return {true, psychro::NormalisePressureText(text)};
+}
+
+// Per thread, so that the batch's workers share nothing.
+thread_local TextCache<Entered, 2048> enteredValues;
+thread_local TextCache<EnteredPressure, 16> enteredPressures;
 
 struct Positioned {
   std::int16_t position;
@@ -49,13 +74,13 @@ struct Positioned {
 Positioned ReadPosition(std::string_view name, std::string_view typed,
                         std::int16_t maximum, std::string_view range) {
   const std::string_view text = Trimmed(typed);
-  if (auto error = CheckNumber(name, text)) return {0, std::move(error)};
-  const std::int16_t position = EnteredPosition(text);
-  if (position < 0 || position > maximum) {
-    return {position, std::string(name) + " " + QuoteForMessage(text) + " is outside " +
-                          std::string(range)};
+  const Entered entered = enteredValues.Get(text, EnterValue);
+  if (!entered.number) return {0, NotANumber(name, text)};
+  if (entered.position < 0 || entered.position > maximum) {
+    return {entered.position, std::string(name) + " " + QuoteForMessage(text) +
+                                  " is outside " + std::string(range)};
   }
-  return {position, std::nullopt};
+  return {entered.position, std::nullopt};
 }
 
 }  // namespace
@@ -75,7 +100,8 @@ StateReading ReadState(const TypedState& typed) {
                 QuoteForMessage(Trimmed(typed.dry)));
   }
   const std::string_view pressure = Trimmed(typed.pressure);
-  if (auto error = CheckNumber("pressure", pressure)) return fail(*error);
+  EnteredPressure enteredPressure = enteredPressures.Get(pressure, EnterPressure);
+  if (!enteredPressure.number) return fail(NotANumber("pressure", pressure));
   const Positioned velocity = ReadPosition("velocity", typed.velocity, kVelocityMaximum,
                                            "0.0 to 40.0 m/s");
   if (velocity.error) return fail(*velocity.error);
@@ -83,7 +109,7 @@ StateReading ReadState(const TypedState& typed) {
   reading.inputs.dryPosition = dry.position;
   reading.inputs.wetPosition = wet.position;
   reading.inputs.velocityPosition = velocity.position;
-  reading.inputs.pressureText = psychro::NormalisePressureText(pressure);
+  reading.inputs.pressureText = std::move(enteredPressure.text);
   return reading;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/state_fields.h"
 
+#include <cstring>
+
 #include "output/value_lines.h"
 
 namespace aerimon::cli {
@@ -45,6 +47,17 @@ std::string CsvHeader() {
   return header;
 }
 
+namespace {
+
+bool NeedsQuoting(std::string_view field) {
+  for (char c : field) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void AppendCsvRow(std::string& out, const psychro::StateInputs& inputs,
                   const psychro::StateTexts& texts) {
   const std::string_view displays[] = {
@@ -64,14 +77,35 @@ void AppendCsvRow(std::string& out, const psychro::StateInputs& inputs,
       texts.velocity.velocityPressure,
   };
   static_assert(std::size(displays) == kCsvColumns.size());
-  std::string field;
-  bool first = true;
+  // Written straight into the row's room: this runs once per row of a batch.
+  std::size_t room = std::size(displays);  // the commas and the line feed
+  bool plain = true;
   for (std::string_view display : displays) {
-    if (!first) out += ',';
-    first = false;
-    field.clear();
-    AppendWithoutPatternBlank(field, display);
-    AppendCsvField(out, field);
+    room += display.size();
+    plain = plain && !NeedsQuoting(display);
+  }
+  const std::size_t start = out.size();
+  if (plain) {
+    out.resize(start + room);
+    char* at = out.data() + start;
+    for (std::string_view display : displays) {
+      if (display.starts_with(' ')) {
+        display.remove_prefix(1);
+      } else if (display.starts_with("- ")) {
+        *at++ = '-';
+        display.remove_prefix(2);
+      }
+      std::memcpy(at, display.data(), display.size());
+      at += display.size();
+      *at++ = ',';
+    }
+    at[-1] = '\n';
+    out.resize(static_cast<std::size_t>(at - out.data()));
+    return;
+  }
+  for (std::string_view display : displays) {
+    if (out.size() != start) out += ',';
+    AppendCsvField(out, WithoutPatternBlank(display));
   }
   out += '\n';
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace aerimon::cli {
 namespace {
@@ -135,6 +137,38 @@ TEST(QuoteForMessage, KeepsTerminalControlsAndFloodsOut) {
   const std::string quoted = QuoteForMessage(std::string(100000, '9'));
   EXPECT_LT(quoted.size(), 60u);
   EXPECT_TRUE(quoted.ends_with("...'")) << quoted;
+}
+
+}  // namespace
+}  // namespace aerimon::cli
+
+namespace aerimon::cli {
+namespace {
+
+// Values are remembered per text: each of many texts, read in turn and again
+// in another order, keeps its own position, long texts included.
+TEST(ReadState, GivesEachRepeatedTextItsOwnPosition) {
+  std::vector<std::pair<std::string, std::int16_t>> texts;
+  for (int tenths = 0; tenths < 400; ++tenths) {
+    const std::string text = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    texts.emplace_back(text, tenths);
+    texts.emplace_back(text + "4", tenths);
+    texts.emplace_back(text + "5", tenths + 1);
+    texts.emplace_back(text + "0000000000000000000001", tenths);
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const auto& [text, tenths] = pass == 0 ? texts[i] : texts[texts.size() - 1 - i];
+      SCOPED_TRACE(text);
+      const StateReading reading = ReadState({"60", text, text, text});
+      ASSERT_FALSE(reading.error) << *reading.error;
+      EXPECT_EQ(reading.inputs.wetPosition, tenths);
+      EXPECT_EQ(reading.inputs.velocityPosition, tenths);
+    }
+  }
+  EXPECT_TRUE(ReadState({"20", "14", "abc"}).error);
+  EXPECT_EQ(ReadState({"20", "14", "100.0"}).inputs.pressureText, "100");
+  EXPECT_TRUE(ReadState({"20", "14", "abc"}).error);
 }
 
 }  // namespace
