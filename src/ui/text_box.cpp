@@ -35,7 +35,12 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
 void TextBox::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   focusedByThisClick_ = event->reason() == Qt::MouseFocusReason;
-  if (gotFocus_) gotFocus_();
+  // Focus that only comes back to the box, after a menu closed or when the
+  // window is activated again, is not a move into it: the user's selection
+  // and cursor stay where they were.
+  const bool returning = event->reason() == Qt::PopupFocusReason ||
+                         event->reason() == Qt::ActiveWindowFocusReason;
+  if (gotFocus_ && !returning) gotFocus_();
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event) {

@@ -4,7 +4,9 @@
 // handlers. KeyPress gets the character code of the key (13 for Return and
 // for the keypad's Enter); a handler that sets it to 0 swallows the key, so
 // the box never sees it. Every other key reaches the box unchanged: nothing
-// is filtered and the length is not limited below Qt's default.
+// is filtered and the length is not limited below Qt's default. GotFocus
+// runs when the focus moves into the box (Tab, a click, code), not when it
+// only returns there from a menu or another window.
 #include <QLineEdit>
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dry- and wet-bulb inputs: the bars, their text boxes and the results
 // that follow them.
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyleOption>
 #include <gtest/gtest.h>
@@ -107,6 +108,18 @@ TEST_F(TemperatureTest, FocusSelectsTheWholeText) {
   // A value typed next replaces the old text.
   QTest::keyClicks(window->txtCelDry, "31");
   EXPECT_EQ(Text(window->txtCelDry), "31");
+}
+
+TEST_F(TemperatureTest, FocusComingBackFromAMenuKeepsTheTypedText) {
+  Type(window->txtCelWet, "12");
+  ASSERT_FALSE(window->txtCelWet->hasSelectedText());
+  window->mnucopy->popup(window->mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window->mnucopy));
+  QTest::keyClick(window->mnucopy, Qt::Key_Escape);
+  ASSERT_TRUE(window->txtCelWet->hasFocus());
+  EXPECT_FALSE(window->txtCelWet->hasSelectedText());
+  QTest::keyClicks(window->txtCelWet, "3");
+  EXPECT_EQ(Text(window->txtCelWet), "123");
 }
 
 TEST_F(TemperatureTest, StepsOfTheBarRaiseChange) {
