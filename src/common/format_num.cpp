@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/format_num.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
 namespace aerimon {
 namespace {
@@ -44,10 +49,10 @@ struct Decimal {
   int pointPos = 0;
 };
 
-// First the value's own significant digits, correctly rounded from the
-// binary value (to_chars), as the display precision of its type.
+// The value's significant digits by to_chars: correctly rounded from the
+// exact binary value, ties to even.
 template <typename T>
-Decimal SignificantDigits(T magnitude, int significant) {
+Decimal DigitsByToChars(T magnitude, int significant) {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
                                significant - 1);
@@ -63,11 +68,100 @@ Decimal SignificantDigits(T magnitude, int significant) {
   return d;
 }
 
+using Wide = unsigned __int128;
+
+// 10^0 .. 10^22, exact.
+constexpr auto kPowersOfTen = [] {
+  std::array<Wide, 23> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// The value as mantissa * 2^exponent with an integer mantissa.
+struct Binary {
+  std::uint64_t mantissa;
+  int exponent;
+};
+Binary Decompose(double v) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const int biased = static_cast<int>(bits >> 52);  // sign bit is 0 here
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) return {fraction, -1074};
+  return {fraction | (std::uint64_t{1} << 52), biased - 1075};
+}
+Binary Decompose(float v) {
+  const auto bits = std::bit_cast<std::uint32_t>(v);
+  const int biased = static_cast<int>(bits >> 23);
+  const std::uint32_t fraction = bits & ((std::uint32_t{1} << 23) - 1);
+  if (biased == 0) return {fraction, -149};
+  return {fraction | (std::uint32_t{1} << 23), biased - 150};
+}
+
+// The digits by exact integer arithmetic, for the magnitudes every display
+// shows (to_chars with a precision costs several times more, and FormatNum
+// runs a dozen times per state). The value m * 2^e is scaled by an exact
+// power of ten in 128 bits and rounded once, ties to even, which gives the
+// same significant digits as to_chars; those are then rounded to
+// `decimals` places, halves away from zero, in one integer step. Returns
+// false where the scaled value would not fit; the caller then takes
+// to_chars.
+template <typename T>
+bool RoundedDigitsByIntegers(T magnitude, int significant, int decimals, Decimal& d) {
+  const Binary b = Decompose(magnitude);
+  if (b.exponent > 0 || b.exponent < -126) return false;
+  // Position of the leading bit: 2^top <= magnitude < 2^(top+1).
+  const int top = 63 - std::countl_zero(b.mantissa) + b.exponent;
+  // floor(top * log10 2), exact for |top| < 1650; never above the decimal
+  // exponent, and at most one below it.
+  int decimalExponent = (top * 78913) >> 18;
+  const auto upper = static_cast<std::uint64_t>(kPowersOfTen[significant]);
+  const int shift = -b.exponent;
+  for (int attempt = 0; attempt < 2; ++attempt, ++decimalExponent) {
+    const int scale = significant - 1 - decimalExponent;
+    // mantissa < 2^53 times 10^22 < 2^74 stays below 2^127.
+    if (scale < 0 || scale > 22) return false;
+    const Wide product = static_cast<Wide>(b.mantissa) * kPowersOfTen[scale];
+    Wide q = product >> shift;
+    if (shift > 0) {
+      const Wide rest = product - (q << shift);
+      const Wide half = Wide{1} << (shift - 1);
+      if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    }
+    if (q >= upper) continue;  // the estimate was one too small
+    // q holds the significant digits; value = q * 10^(decimalExponent-significant+1).
+    auto digits = static_cast<std::uint64_t>(q);
+    int count = significant;
+    int pointPos = decimalExponent + 1;
+    const int keep = pointPos + decimals;  // digits up to the last decimal
+    if (keep < significant) {
+      if (keep < 0) {
+        digits = 0;
+      } else {
+        const auto unit = static_cast<std::uint64_t>(kPowersOfTen[significant - keep]);
+        digits = (digits + unit / 2) / unit;  // halves away from zero
+      }
+      // digits now is the value times 10^decimals.
+      count = 0;
+      for (std::uint64_t rest = digits; rest != 0; rest /= 10) ++count;
+      pointPos = count - decimals;
+    }
+    d.count = count;
+    d.pointPos = pointPos;
+    for (int i = count - 1; i >= 0; --i) {
+      d.digits[i] = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    }
+    return true;
+  }
+  return false;
+}
+
 // Rounds the digits to `decimals` places after the point, halves away from
-// zero, and writes the result through the pattern.
-std::string Render(Decimal d, bool negative, const Pattern& pattern) {
+// zero.
+void RoundToDecimals(Decimal& d, int decimals) {
   // Number of digits kept: those before the point plus `decimals` after.
-  const int keep = d.pointPos + pattern.decimals;
+  const int keep = d.pointPos + decimals;
   if (keep < d.count) {
     bool roundUp = keep >= 0 && d.digits[keep] >= '5';
     if (keep < 0) roundUp = false;
@@ -90,16 +184,24 @@ std::string Render(Decimal d, bool negative, const Pattern& pattern) {
       }
     }
   }
+}
+
+// Writes rounded digits through the pattern.
+std::string Render(const Decimal& d, bool negative, const Pattern& pattern) {
   // Digit k of the value (k = 0 is the first integer place when pointPos>0).
   auto digitAt = [&](int k) -> char { return k >= 0 && k < d.count ? d.digits[k] : '0'; };
 
   bool allZero = true;
   for (int i = 0; i < d.count; ++i) allZero = allZero && d.digits[i] == '0';
 
-  std::string out;
-  out.reserve(pattern.text.size() + (d.pointPos > 0 ? d.pointPos : 0) + 2);
+  const int integerDigits = d.pointPos > 0 ? d.pointPos : 0;
+  // Written through a pointer into a string of a safe length (short enough
+  // for the small-string buffer in every display), then cut to size.
+  std::string out(1 + pattern.text.size() + std::max(integerDigits, pattern.minIntegerDigits),
+                  '\0');
+  char* w = out.data();
   // A value that rounds to zero is written without its sign.
-  if (negative && !allZero) out.push_back('-');
+  if (negative && !allZero) *w++ = '-';
 
   int fractionWritten = 0;
   int fractionLength = pattern.decimals;
@@ -117,27 +219,27 @@ std::string Render(Decimal d, bool negative, const Pattern& pattern) {
   auto writeInteger = [&] {
     if (integerWritten) return;
     integerWritten = true;
-    const int integerDigits = d.pointPos > 0 ? d.pointPos : 0;
-    for (int i = integerDigits; i < pattern.minIntegerDigits; ++i) out.push_back('0');
-    for (int k = 0; k < integerDigits; ++k) out.push_back(digitAt(k));
+    for (int i = integerDigits; i < pattern.minIntegerDigits; ++i) *w++ = '0';
+    for (int k = 0; k < integerDigits; ++k) *w++ = digitAt(k);
   };
   for (char c : pattern.text) {
     if (c == '.') {
       writeInteger();
       afterPoint = true;
-      out.push_back('.');
+      *w++ = '.';
     } else if (c == '0' || c == '#') {
       if (!afterPoint) {
         writeInteger();
       } else if (fractionWritten < fractionLength) {
-        out.push_back(digitAt(d.pointPos + fractionWritten));
+        *w++ = digitAt(d.pointPos + fractionWritten);
         ++fractionWritten;
       }
     } else {
-      out.push_back(c);
+      *w++ = c;
     }
   }
   writeInteger();
+  out.resize(static_cast<std::size_t>(w - out.data()));
   return out;
 }
 
@@ -153,8 +255,9 @@ std::string Format(T value, std::string_view patternText, int significant) {
   if (magnitude == 0) {
     d.count = 0;
     d.pointPos = 0;
-  } else {
-    d = SignificantDigits(magnitude, significant);
+  } else if (!RoundedDigitsByIntegers(magnitude, significant, pattern.decimals, d)) {
+    d = DigitsByToChars(magnitude, significant);
+    RoundToDecimals(d, pattern.decimals);
   }
   return Render(d, negative, pattern);
 }
