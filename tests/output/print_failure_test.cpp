@@ -12,6 +12,9 @@
 #include <memory>
 
 #include "message_box_watch.h"
+#if AERIMON_SPOOL_WITH_CUPS
+#include "output/cups_spool.h"
+#endif
 #include "output/print_job.h"
 #include "output/print_report.h"
 #include "output/report_page.h"
@@ -93,7 +96,7 @@ class FailingPrinter : public QPrinter {
 
 QString PrintOn(QPrinter& printer) {
   return PrintReportPage(printer, BuildReportPage("Aerimon - 免费软件", DisplayedTexts{}),
-                         ReportPrinterFont(), 2000.0);
+                         ReportPrinterFont(), 2000.0, "the printer \"test\"");
 }
 
 TEST(PrintReportPage, SaysWhyNothingWasPrintedWhenTheJobFails) {
@@ -131,9 +134,16 @@ TEST(PrintReportPage, SaysWhyWhenThePdfFileCannotBeWritten) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName("/nonexistent/aerimon/report.pdf");
   const QString why = PrintOn(printer);
-  EXPECT_TRUE(why.contains("could not be started")) << why.toStdString();
-  EXPECT_TRUE(why.contains("/nonexistent/aerimon/report.pdf")) << why.toStdString();
+  EXPECT_TRUE(why.contains("could not be started on the printer \"test\"")) << why.toStdString();
 }
+
+#if AERIMON_SPOOL_WITH_CUPS
+TEST(SpoolPdfWithCups, PassesOnWhyTheSchedulerTookNoJob) {
+  // The tests reach no scheduler, so no destination is known.
+  const QString why = SpoolPdfWithCups("office/duplex", "/nonexistent/report.pdf", "Aerimon");
+  EXPECT_TRUE(why.contains("does not know the printer \"office/duplex\"")) << why.toStdString();
+}
+#endif
 
 TEST(PrintReport, TellsTheUserWhenThereIsNoDefaultPrinter) {
   // The tests run with no print scheduler to reach.

@@ -62,7 +62,7 @@ class ReportPdf : public testing::Test {
     printer_.setPageMargins(QMarginsF(20, 15, 20, 15), QPageLayout::Millimeter);
     const QString why = PrintReportPage(
         printer_, BuildReportPage(kTitle.toStdString(), texts),
-        ReportPrinterFont(), TextWidthTwips(kTitle, windowFont));
+        ReportPrinterFont(), TextWidthTwips(kTitle, windowFont), "the PDF file");
     EXPECT_TRUE(why.isEmpty()) << why.toStdString();
     return printer_.outputFileName();
   }
