@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Run under callgrind, collecting only inside the two functions below:
+//   aerimon-bench-callgrind state STRIDE   ComputeState of every STRIDE-th grid
+//                                          state (--toggle-collect=CollectStates)
+//   aerimon-bench-callgrind sat STRIDE     as many SatPressure evaluations as
+//                                          those states need, at kelvins over
+//                                          the same range (--toggle-collect=
+//                                          CollectSatPressures)
+// Prints the number of states and of evaluations, to divide the counts by.
+// Everything else (building the grid, counting the evaluations, which itself
+// runs the calculations) happens outside the collected functions.
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "grid/grid_states.h"
+#include "psychro/sat_pressure.h"
+
+extern "C" __attribute__((noinline)) std::size_t CollectStates(
+    const std::vector<aerimon::psychro::StateInputs>& states) {
+  std::size_t characters = 0;
+  for (const auto& inputs : states) {
+    characters += aerimon::psychro::ComputeState(inputs).enthalpy.size();
+  }
+  return characters;
+}
+
+extern "C" __attribute__((noinline)) double CollectSatPressures(const std::vector<double>& kelvins) {
+  double sum = 0;
+  for (double kelvin : kelvins) sum += aerimon::psychro::SatPressure(kelvin);
+  return sum;
+}
+
+int main(int argc, char** argv) {
+  if (argc != 3 || (std::strcmp(argv[1], "state") != 0 && std::strcmp(argv[1], "sat") != 0)) {
+    std::fprintf(stderr, "usage: aerimon-bench-callgrind state|sat STRIDE\n");
+    return 2;
+  }
+  std::size_t stride = 1;
+  std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), stride);
+  if (stride == 0) stride = 1;
+
+  std::vector<aerimon::psychro::StateInputs> states;
+  const auto grid = aerimon::bench::GridStates();
+  for (std::size_t i = 0; i < grid.size(); i += stride) states.push_back(grid[i]);
+  long evaluations = 0;
+  for (const auto& inputs : states) evaluations += aerimon::bench::SatPressureEvaluations(inputs);
+
+  double result;
+  if (std::strcmp(argv[1], "state") == 0) {
+    result = static_cast<double>(CollectStates(states));
+  } else {
+    std::vector<double> kelvins;
+    for (long i = 0; i < evaluations; ++i) kelvins.push_back(200.0 + static_cast<double>(i % 1332) / 10);
+    result = CollectSatPressures(kelvins);
+  }
+  std::printf("states %zu evaluations %ld\n", states.size(), evaluations);
+  return result < 0;
+}

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// aerimon-bench-grid csv          the grid as rows "dry,wet" on stdout
+// aerimon-bench-grid loop [N]     ComputeState over the pre-parsed grid, N
+//                                 times (default 1): the engine's own floor
+//                                 for the batch tool
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "grid/grid_states.h"
+
+namespace {
+
+int WriteCsv() {
+  std::string out;
+  for (const auto& state : aerimon::bench::GridStates()) {
+    char row[32];
+    std::snprintf(row, sizeof row, "%d.%d,%d.%d\n", state.dryPosition / 10, state.dryPosition % 10,
+                  state.wetPosition / 10, state.wetPosition % 10);
+    out += row;
+  }
+  return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0
+             ? 0
+             : 1;
+}
+
+int Loop(int rounds) {
+  const auto states = aerimon::bench::GridStates();
+  std::size_t characters = 0;  // keeps the results in use
+  for (int round = 0; round < rounds; ++round) {
+    for (const auto& state : states) {
+      characters += aerimon::psychro::ComputeState(state).moisture.dewPoint.caption.size();
+    }
+  }
+  std::printf("%zu\n", characters);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "csv") == 0) return WriteCsv();
+  if (argc >= 2 && std::strcmp(argv[1], "loop") == 0) {
+    int rounds = 1;
+    if (argc >= 3) std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), rounds);
+    return Loop(rounds);
+  }
+  std::fprintf(stderr, "usage: aerimon-bench-grid csv | loop [ROUNDS]\n");
+  return 2;
+}
