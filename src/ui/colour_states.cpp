@@ -20,7 +20,13 @@ ColourPair ColoursOf(psychro::ColourState state) {
 }
 
 void SetBackgroundAndText(QWidget* widget, const QColor& background, const QColor& text) {
+  // Most runs leave a label in the state it was in; a new palette would
+  // make Qt propagate it and repaint the label for nothing.
   QPalette palette = widget->palette();
+  if (widget->testAttribute(Qt::WA_SetPalette) && palette.color(QPalette::Window) == background &&
+      palette.color(QPalette::WindowText) == text) {
+    return;
+  }
   palette.setColor(QPalette::Window, background);
   palette.setColor(QPalette::WindowText, text);
   widget->setPalette(palette);

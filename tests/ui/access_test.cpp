@@ -2,6 +2,8 @@
 // Reaching the window by keyboard and through assistive tools, and the font
 // every caption is drawn in.
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -12,6 +14,7 @@
 
 #include <set>
 
+#include "output/blocks.h"
 #include "ui/window_definition.h"
 #include "window_fixture.h"
 
@@ -115,12 +118,22 @@ TEST_F(AccessTest, EveryInputWorksFromTheKeyboard) {
   QTest::keyClick(window->hsbDry, Qt::Key_PageUp);
   EXPECT_EQ(window->hsbDry->value(), 211);
   ExpectPsychResults(*window, StateFor(211, 140, 0, "101.325"));
-  // The menus open from the keyboard: Alt, then down into the first menu.
-  QTest::keyClick(window.get(), Qt::Key_Alt);
+}
+
+TEST_F(AccessTest, MenuCommandsFromTheKeyboard) {
+  // Alt alone moves into the menu bar; Right to "复制", Down opens it, and
+  // the access key P chooses "&Psych".
+  window->txtCelDry->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(window->txtCelDry, Qt::Key_Alt);
+  ASSERT_EQ(window->menuBar()->activeAction(), window->mnufile->menuAction());
+  QTest::keyClick(window->menuBar(), Qt::Key_Right);
+  EXPECT_EQ(window->menuBar()->activeAction(), window->mnucopy->menuAction());
   QTest::keyClick(window->menuBar(), Qt::Key_Down);
-  EXPECT_TRUE(window->mnufile->isVisible() || window->menuBar()->activeAction() != nullptr);
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
-  if (window->mnufile->isVisible()) window->mnufile->close();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window->mnucopy));
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(window->mnucopy, Qt::Key_P);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            output::PsychBlock(window->displayedTexts()));
 }
 
 TEST_F(AccessTest, CaptionsAreDrawnInTheWindowFontWhichHasTheirGlyphs) {

@@ -88,6 +88,15 @@ TEST_F(TemperatureTest, OtherKeysReachTheBoxAndStartNothing) {
   }());
 }
 
+TEST_F(TemperatureTest, SettingABarFromCodeRaisesChangeOnlyForANewValue) {
+  Type(window->txtCelDry, "abc");
+  window->hsbDry->setValue(200);  // the value it holds
+  EXPECT_EQ(Text(window->txtCelDry), "abc");
+  window->hsbDry->setValue(199);  // runs hsbDry_Change inside setValue
+  EXPECT_EQ(Text(window->txtCelDry), " 19.9");
+  ExpectPsychResults(*window, StateFor(199, 140, 0, "101.325"));
+}
+
 TEST_F(TemperatureTest, TheSwallowedEnterNeverReachesTheBox) {
   int returnPressed = 0, editingFinished = 0;
   QObject::connect(window->txtCelWet, &QLineEdit::returnPressed, [&] { ++returnPressed; });
