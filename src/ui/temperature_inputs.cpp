@@ -59,9 +59,21 @@ void frmMain::TemperatureKeyPress(const TemperatureControls& t, std::int16_t& Ke
   t.box->setText(QString::fromStdString(normalised));
   // A different value raises the bar's change handler here, which rewrites
   // the text; the same value raises nothing and the text stays as normalised.
-  t.bar->setValue(
-      aerimon::psychro::TemperaturePositionFor(normalised, static_cast<std::int16_t>(t.bar->minimum()),
-                                               static_cast<std::int16_t>(t.bar->maximum())));
+  const int before = t.bar->value();
+  const std::int16_t position = aerimon::psychro::TemperaturePositionFor(
+      normalised, static_cast<std::int16_t>(t.bar->minimum()),
+      static_cast<std::int16_t>(t.bar->maximum()));
+  t.bar->setValue(position);
+  if (t.bar->value() == before) {
+    // A value beyond the range typed while the bar already stands at that
+    // limit moves nothing; the box would go on showing the typed number
+    // while every result, the copies and the report are for the limit. It
+    // shows the bar's own value instead. A retyped value keeps its text.
+    const std::string shown = aerimon::psychro::ChangeDisplay(position).celsius;
+    if (QString::fromStdString(shown).trimmed() != QString::fromStdString(normalised)) {
+      t.box->setText(QString::fromStdString(shown));
+    }
+  }
   KeyAscii = 0;
   CalcRH();
 }

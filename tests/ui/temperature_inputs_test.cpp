@@ -36,24 +36,29 @@ TEST_F(TemperatureTest, EnterInATemperatureBox) {
   struct Case {
     const char* what;
     Box box;
-    int dryBefore;  // the dry bar is put here first
+    int dryBefore, wetBefore;  // the bars are put here first
     const char* typed;
     const char* boxAfter;  // the text the Enter leaves in the box
     int dry, wet;          // the bars afterwards
   } cases[] = {
-      {"above the maximum", Dry, 200, "75", " 60.0", 600, 140},
-      {"negative: clamped, pulls the wet bulb down", Dry, 200, "-5", " 0.0", 0, 0},
-      {"no number", Dry, 200, "abc", " 0.0", 0, 0},
-      {"two decimals", Dry, 200, "12.34", " 12.3", 123, 123},
-      {"at the maximum already: no change runs", Dry, 600, "70", "70.0", 600, 140},
-      {"the value shown: only the text is normalised", Dry, 200, "20", "20.0", 200, 140},
-      {"wet above dry pushes the dry bulb up", Wet, 200, "30", " 30.0", 300, 300},
-      {"wet with a comma stops at it", Wet, 200, "7,9", " 7.0", 200, 70},
+      {"above the maximum", Dry, 200, 140, "75", " 60.0", 600, 140},
+      {"negative: clamped, pulls the wet bulb down", Dry, 200, 140, "-5", " 0.0", 0, 0},
+      {"no number", Dry, 200, 140, "abc", " 0.0", 0, 0},
+      {"two decimals", Dry, 200, 140, "12.34", " 12.3", 123, 123},
+      {"beyond the double range", Dry, 200, 140, "1e400", " 60.0", 600, 140},
+      {"negative beyond the double range", Dry, 200, 140, "-1e400", " 0.0", 0, 0},
+      // The bar does not move, but the box must not go on showing a value
+      // that nothing is computed for.
+      {"above the maximum with the bar at it", Dry, 600, 140, "70", " 60.0", 600, 140},
+      {"below the minimum with the bar at it", Wet, 200, 0, "-3", " 0.0", 200, 0},
+      {"the value shown: only the text is normalised", Dry, 200, 140, "20", "20.0", 200, 140},
+      {"wet above dry pushes the dry bulb up", Wet, 200, 140, "30", " 30.0", 300, 300},
+      {"wet with a comma stops at it", Wet, 200, 140, "7,9", " 7.0", 200, 70},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     window->hsbDry->setValue(c.dryBefore);
-    window->hsbWet->setValue(140);
+    window->hsbWet->setValue(c.wetBefore);
     QLineEdit* box = c.box == Dry ? window->txtCelDry : window->txtCelWet;
     Enter(box, QString::fromUtf8(c.typed));
     EXPECT_EQ(Text(box), c.boxAfter);
