@@ -82,16 +82,20 @@ class FailingEngine : public QPaintEngine, public QPrintEngine {
   int texts_ = 0;
 };
 
-class FailingPrinter : public QPrinter {
- public:
-  explicit FailingPrinter(Failure failure)
-      : engine_(std::make_unique<FailingEngine>(failure)) {
-    setEngines(engine_.get(), engine_.get());
-  }
-  const FailingEngine& engine() const { return *engine_; }
+// The engine is held by a base listed before QPrinter, so that it outlives
+// the printer that uses it.
+struct FailingEngineHolder {
+  explicit FailingEngineHolder(Failure failure)
+      : engine(std::make_unique<FailingEngine>(failure)) {}
+  std::unique_ptr<FailingEngine> engine;
+};
 
- private:
-  std::unique_ptr<FailingEngine> engine_;
+class FailingPrinter : private FailingEngineHolder, public QPrinter {
+ public:
+  explicit FailingPrinter(Failure failure) : FailingEngineHolder(failure) {
+    setEngines(engine.get(), engine.get());
+  }
+  const FailingEngine& failingEngine() const { return *engine; }
 };
 
 QString PrintOn(QPrinter& printer) {
@@ -122,9 +126,9 @@ TEST(PrintReportPage, SaysWhyNothingWasPrintedWhenTheJobFails) {
       EXPECT_TRUE(why.contains(c.reason)) << why.toStdString();
     }
     // One document per command, whether or not it went through.
-    EXPECT_EQ(printer.engine().ended(), c.failure == Failure::AtBegin ? 0 : 1);
+    EXPECT_EQ(printer.failingEngine().ended(), c.failure == Failure::AtBegin ? 0 : 1);
     if (c.failure != Failure::AtBegin) {
-      EXPECT_GT(printer.engine().texts(), 0);
+      EXPECT_GT(printer.failingEngine().texts(), 0);
     }
   }
 }
