@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "psychro/temperature_display.h"
 
+#include <array>
+
 #include "common/format_num.h"
 #include "common/single_store.h"
 
@@ -15,15 +17,37 @@ float Fahrenheit(float celsius) {
   return *StoreSingle(((static_cast<double>(celsius) * 9) / 5) + 32);
 }
 
-}  // namespace
-
-TemperatureTexts ChangeDisplay(std::int16_t position) {
+TemperatureTexts FormatChangeDisplay(std::int16_t position) {
   const float t = Celsius(position);
   constexpr std::string_view kPattern = " ##0.0";
   // The kelvin value is the single t widened to double plus 273.15, so
   // 0.7 degrees shows 273.8 (0.699999988 + 273.15 rounds down).
   return {FormatNum(t, kPattern), FormatNum(static_cast<double>(t) + 273.15, kPattern),
           FormatNum(Fahrenheit(t), kPattern)};
+}
+
+// The displays of the temperature bars' whole range (0.0 to 60.0 degrees),
+// formatted once: every state shows two of them, and the batch tool runs
+// through hundreds of thousands of states.
+constexpr int kTablePositions = 601;
+using DisplayTable = std::array<TemperatureTexts, kTablePositions>;
+
+const DisplayTable& ChangeDisplayTable() {
+  static const DisplayTable table = [] {
+    DisplayTable t;
+    for (int p = 0; p < kTablePositions; ++p) {
+      t[p] = FormatChangeDisplay(static_cast<std::int16_t>(p));
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+TemperatureTexts ChangeDisplay(std::int16_t position) {
+  if (position >= 0 && position < kTablePositions) return ChangeDisplayTable()[position];
+  return FormatChangeDisplay(position);
 }
 
 TemperatureTexts ScrollDisplay(std::int16_t position) {

@@ -10,6 +10,7 @@
 #include "psychro/enthalpy.h"
 #include "psychro/moisture.h"
 #include "psychro/state.h"
+#include "printers.h"
 
 namespace aerimon::psychro {
 namespace {

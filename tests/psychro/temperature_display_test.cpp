@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "psychro/temperature_display.h"
+#include "printers.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,10 @@ TEST(ChangeDisplay, WritesCelsiusKelvinFahrenheitWithALeadingBlank) {
       {123, {" 12.3", " 285.5", " 54.1"}},
       {250, {" 25.0", " 298.2", " 77.0"}},
       {600, {" 60.0", " 333.2", " 140.0"}},
+      // Outside the bars' range (not kept ready-formatted).
+      {601, {" 60.1", " 333.2", " 140.2"}},
+      {-5, {"- 0.5", " 272.7", " 31.1"}},
+      {-2732, {"- 273.2", "- 0.1", "- 459.8"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);

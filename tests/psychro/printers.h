@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Readable failure messages for the engine's result types.
+#include <ostream>
+
+#include "psychro/label_text.h"
+#include "psychro/moisture.h"
+#include "psychro/temperature_display.h"
+#include "psychro/velocity_pressure.h"
+
+namespace aerimon::psychro {
+
+inline void PrintTo(ColourState s, std::ostream* os) {
+  *os << (s == ColourState::Neutral ? "Neutral" : s == ColourState::Valid ? "Valid" : "Error");
+}
+inline void PrintTo(const LabelText& t, std::ostream* os) {
+  *os << '"' << t.caption << "\" ";
+  PrintTo(t.state, os);
+}
+inline void PrintTo(const TemperatureTexts& t, std::ostream* os) {
+  *os << '"' << t.celsius << "\" \"" << t.kelvin << "\" \"" << t.fahrenheit << '"';
+}
+inline void PrintTo(const VelocityTexts& t, std::ostream* os) {
+  *os << '"' << t.velocity << "\" \"" << t.velocityPressure << '"';
+}
+inline void PrintTo(const MoistureTexts& t, std::ostream* os) {
+  PrintTo(t.moistureContent, os);
+  *os << ", ";
+  PrintTo(t.absoluteHumidity, os);
+  *os << ", ";
+  PrintTo(t.dewPoint, os);
+}
+
+}  // namespace aerimon::psychro
