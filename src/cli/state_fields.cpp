@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/state_fields.h"
 
-#include <cstring>
+#include <array>
 
 #include "output/value_lines.h"
 
@@ -49,12 +49,12 @@ std::string CsvHeader() {
 
 namespace {
 
-bool NeedsQuoting(std::string_view field) {
-  for (char c : field) {
-    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
-  }
-  return false;
-}
+// The characters that would need quoting in a CSV field.
+constexpr std::array<bool, 256> kQuoted = [] {
+  std::array<bool, 256> quoted{};
+  for (unsigned char c : {',', '"', '\r', '\n'}) quoted[c] = true;
+  return quoted;
+}();
 
 }  // namespace
 
@@ -77,32 +77,33 @@ void AppendCsvRow(std::string& out, const psychro::StateInputs& inputs,
       texts.velocity.velocityPressure,
   };
   static_assert(std::size(displays) == kCsvColumns.size());
-  // Written straight into the row's room: this runs once per row of a batch.
+  // Written straight into the row's room, since this runs once per row of a
+  // batch; should a text hold a character that needs quoting, the row is
+  // written again field by field.
   std::size_t room = std::size(displays);  // the commas and the line feed
-  bool plain = true;
-  for (std::string_view display : displays) {
-    room += display.size();
-    plain = plain && !NeedsQuoting(display);
-  }
+  for (std::string_view display : displays) room += display.size();
   const std::size_t start = out.size();
-  if (plain) {
-    out.resize(start + room);
-    char* at = out.data() + start;
-    for (std::string_view display : displays) {
-      if (display.starts_with(' ')) {
-        display.remove_prefix(1);
-      } else if (display.starts_with("- ")) {
-        *at++ = '-';
-        display.remove_prefix(2);
-      }
-      std::memcpy(at, display.data(), display.size());
-      at += display.size();
-      *at++ = ',';
+  out.resize(start + room);
+  char* at = out.data() + start;
+  bool quoted = false;
+  for (std::string_view display : displays) {
+    if (display.starts_with(' ')) {
+      display.remove_prefix(1);
+    } else if (display.starts_with("- ")) {
+      *at++ = '-';
+      display.remove_prefix(2);
     }
-    at[-1] = '\n';
-    out.resize(static_cast<std::size_t>(at - out.data()));
-    return;
+    for (char c : display) {
+      quoted |= kQuoted[static_cast<unsigned char>(c)];
+      *at++ = c;
+    }
+    *at++ = ',';
   }
+  at[-1] = '\n';
+  out.resize(static_cast<std::size_t>(at - out.data()));
+  if (!quoted) return;
+
+  out.resize(start);
   for (std::string_view display : displays) {
     if (out.size() != start) out += ',';
     AppendCsvField(out, WithoutPatternBlank(display));
