@@ -12,19 +12,26 @@ trap 'desktop_cleanup; rm -rf "$work"' EXIT
 # copy LETTER: Copy > the item with access letter LETTER.
 copy() {
   xdotool windowactivate --sync "$id"
-  xdotool key alt; sleep 0.2
-  xdotool key Right; sleep 0.2
+  xdotool key alt; sleep 0.3
+  xdotool key Right; sleep 0.3
   xdotool key Down; sleep 0.3
   xdotool key "$1"
 }
 clipboard_is() {  # the clipboard holds exactly the bytes of file $1
   xclip -o -selection clipboard >"$work/got" 2>/dev/null && cmp -s "$work/got" "$1"
 }
-expect_clipboard() {  # expect_clipboard NAME FILE
-  wait_until 3 clipboard_is "$2" && return 0
-  echo "expected ($1):" >&2; od -c "$2" >&2
+# copy_gives LETTER NAME FILE: Copy > LETTER puts exactly FILE on the
+# clipboard. The menu is tried a second time if the first key sequence was
+# lost on a busy machine; what the block holds does not depend on it.
+copy_gives() {
+  local attempt
+  for attempt in 1 2; do
+    copy "$1"
+    wait_until 3 clipboard_is "$3" && return 0
+  done
+  echo "expected ($2):" >&2; od -c "$3" >&2
   echo "clipboard:" >&2; od -c "$work/got" >&2
-  fail "the $1 block on the clipboard is not as expected"
+  fail "the $2 block on the clipboard is not as expected"
 }
 
 # The start state: dry bulb 20.0, wet bulb 14.0, 101.325 kPa, 0.0 m/s.
@@ -52,14 +59,11 @@ pid=$started_pid
 id=$(wait_for_window "Aerimon - 免费软件" 10 "$pid")
 
 note "Copy > Psych"
-copy p
-expect_clipboard psychrometric "$work/psych"
+copy_gives p psychrometric "$work/psych"
 note "Copy > Veloc"
-copy v
-expect_clipboard velocity "$work/velocity"
+copy_gives v velocity "$work/velocity"
 note "Copy > Psych again: the same text again"
-copy p
-expect_clipboard "second psychrometric" "$work/psych"
+copy_gives p "second psychrometric" "$work/psych"
 
 is_running "$pid" || fail "the program ended"
 [ "$(window_count "Aerimon: nothing was copied")" -eq 0 ] || fail "a copy was reported as failed"
