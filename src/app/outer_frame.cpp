@@ -24,11 +24,11 @@ QSize OuterSize(const QWidget& window, QMargins frame) {
 }
 
 // The second step: polls until the window is exposed with a frame, then
-// places it once more if the frame differs from the one assumed.
+// places it once more if it does not stand where the rule puts it.
 class FrameCorrection final : public QObject {
  public:
-  FrameCorrection(QWidget& window, QMargins assumed, PlaceRule rule)
-      : QObject(&window), window_(window), assumed_(assumed), rule_(std::move(rule)) {
+  FrameCorrection(QWidget& window, PlaceRule rule)
+      : QObject(&window), window_(window), rule_(std::move(rule)) {
     timer_.setInterval(kFramePollMs);
     connect(&timer_, &QTimer::timeout, this, &FrameCorrection::Poll);
     timer_.start();
@@ -45,12 +45,15 @@ class FrameCorrection final : public QObject {
     const QMargins frame = KnownFrame(window_);
     if (frame.isNull() && !lastPoll) return;  // not framed yet
     timer_.stop();
-    if (frame != assumed_) window_.move(rule_(OuterSize(window_, frame)));
+    // The frame may differ from the estimate, and the platform may have put
+    // the window elsewhere than asked on its first showing; either way the
+    // outer frame goes where the rule says, once.
+    const QPoint wanted = rule_(OuterSize(window_, frame));
+    if (OuterRect(window_).topLeft() != wanted) window_.move(wanted);
     deleteLater();
   }
 
   QWidget& window_;
-  QMargins assumed_;
   PlaceRule rule_;
   QTimer timer_;
   int polls_ = 0;
@@ -77,7 +80,7 @@ void PlaceByOuterFrame(QWidget& window, QMargins estimate, PlaceRule rule) {
     return;
   }
   window.move(rule(OuterSize(window, estimate)));
-  new FrameCorrection(window, estimate, std::move(rule));
+  new FrameCorrection(window, std::move(rule));
 }
 
 }  // namespace aerimon::app

@@ -9,9 +9,10 @@
 // frame (the frame of a window already on screen, or none), and again when
 // the window has been exposed and its real frame is known, from the real
 // outer size. The second step moves the window at most once, and only if
-// the estimate was wrong. Qt places a top-level window's frame, not its
-// client area, at the point given to move(), so only the size needs the
-// frame.
+// it does not stand where it should (a wrong estimate, or a platform that
+// placed the window on its own at the first showing). Qt places a top-level
+// window's frame, not its client area, at the point given to move(), so
+// only the size needs the frame.
 #include <QMargins>
 #include <QPoint>
 #include <QRect>

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The running instance's end of the channel against peers that are not a
+// second start: wrong bytes, too many bytes, too slow, too many at once.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/instance_channel.h"
+#include "app/restore_request.h"
+#include "app/restore_server.h"
+
+namespace aerimon::app {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kTitle = QStringLiteral("Aerimon - 免费软件");
+
+class RestoreServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    name_ = dir_.filePath(QStringLiteral("test.socket"));
+  }
+
+  void StartServer(RestoreServer::Limits limits = {}) {
+    server_ = std::make_unique<RestoreServer>(
+        [this](const QString& title) { restored_.push_back(title); }, limits);
+    ASSERT_TRUE(server_->Listen(name_));
+  }
+
+  std::unique_ptr<QLocalSocket> Connect() {
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(name_);
+    EXPECT_TRUE(socket->waitForConnected(1000));
+    return socket;
+  }
+
+  // Sends `bytes` and waits for the server to close the connection.
+  bool SentAndClosedByServer(const QByteArray& bytes, int waitMs = 1000) {
+    auto socket = Connect();
+    socket->write(bytes);
+    socket->flush();
+    return QTest::qWaitFor([&] { return socket->state() == QLocalSocket::UnconnectedState; }, waitMs);
+  }
+
+  bool RestoredOnce(int waitMs = 1000) {
+    return QTest::qWaitFor([&] { return restored_.size() == 1; }, waitMs) &&
+           restored_.front() == kTitle;
+  }
+
+  QTemporaryDir dir_;
+  QString name_;
+  std::unique_ptr<RestoreServer> server_;
+  std::vector<QString> restored_;
+};
+
+TEST_F(RestoreServerTest, ARequestRestoresOnceAndIsClosed) {
+  StartServer();
+  EXPECT_TRUE(SentAndClosedByServer(RestoreRequest(kTitle)));
+  EXPECT_TRUE(RestoredOnce());
+}
+
+TEST_F(RestoreServerTest, OtherBytesAreDroppedWithoutAnAction) {
+  StartServer();
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  } const cases[] = {
+      {"garbage", "GET / HTTP/1.0\r\n\r\n"},
+      {"binary", QByteArray("\0\1\2\3\xff", 5)},
+      {"request and more", RestoreRequest(kTitle) + "rm -rf /\n"},
+      {"a long title", "aerimon-restore\n" + QByteArray(4096, 'a') + "\n"},
+      {"a megabyte", QByteArray(1 << 20, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(SentAndClosedByServer(c.bytes));
+  }
+  QTest::qWait(50);
+  EXPECT_TRUE(restored_.empty());
+  EXPECT_EQ(server_->openConnections(), 0);
+}
+
+TEST_F(RestoreServerTest, ASlowPeerIsClosedAndDoesNotHoldUpOthers) {
+  StartServer({/*requestTimeoutMs=*/300, /*maxOpenConnections=*/32});
+  auto silent = Connect();
+  auto partial = Connect();
+  partial->write("aerimon-rest");
+  partial->flush();
+
+  QElapsedTimer served;
+  served.start();
+  EXPECT_TRUE(SentAndClosedByServer(RestoreRequest(kTitle)));
+  EXPECT_TRUE(RestoredOnce());
+  EXPECT_LT(served.elapsed(), 250) << "a valid request waited behind the slow peers";
+
+  for (QLocalSocket* slow : {silent.get(), partial.get()}) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slow->state() == QLocalSocket::UnconnectedState; }, 2000));
+  }
+  EXPECT_EQ(restored_.size(), 1u);
+}
+
+TEST_F(RestoreServerTest, AFloodOfConnectionsLeavesItResponsive) {
+  constexpr int kMaxOpen = 32;
+  StartServer({/*requestTimeoutMs=*/1000, kMaxOpen});
+
+  // The event loop must keep turning while the flood is served.
+  QElapsedTimer clock;
+  clock.start();
+  qint64 longestGap = 0, last = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    longestGap = std::max(longestGap, clock.elapsed() - last);
+    last = clock.elapsed();
+  });
+  ticker.start(5);
+
+  std::vector<std::unique_ptr<QLocalSocket>> flood;
+  for (int i = 0; i < 200; ++i) {
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(name_);
+    if (i % 2 == 0) socket->write(QByteArray(64, static_cast<char>(i)));
+    flood.push_back(std::move(socket));
+  }
+  QTest::qWait(300);
+  EXPECT_LE(server_->openConnections(), kMaxOpen);
+  EXPECT_TRUE(restored_.empty());
+
+  for (auto& socket : flood) socket->abort();
+  flood.clear();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server_->openConnections() == 0; }, 3000));
+  EXPECT_TRUE(SentAndClosedByServer(RestoreRequest(kTitle)));
+  EXPECT_TRUE(RestoredOnce());
+  EXPECT_LT(longestGap, 200) << "the event loop stalled";
+}
+
+TEST_F(RestoreServerTest, ASocketLeftBehindIsReplaced) {
+  // What a killed instance leaves: a bound socket file that nobody listens on.
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray path = QFile::encodeName(name_);
+  ASSERT_LT(static_cast<size_t>(path.size()), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.constData(), path.size());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+  ASSERT_TRUE(QFileInfo::exists(name_));
+
+  StartServer();
+  EXPECT_TRUE(SentAndClosedByServer(RestoreRequest(kTitle)));
+  EXPECT_TRUE(RestoredOnce());
+}
+
+TEST_F(RestoreServerTest, TheSocketIsTheUsersOnly) {
+  StartServer();
+  const QFileInfo socket(name_);
+  ASSERT_TRUE(socket.exists());
+  EXPECT_EQ(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+            QFile::Permissions());
+}
+
+TEST_F(RestoreServerTest, TheSecondStartRetriesWhileTheSocketOpens) {
+  // The lock holder opens its socket a moment after taking the lock.
+  bool sent = false;
+  std::thread second([&] { sent = SendRestoreRequest(name_, kTitle, 700ms); });
+  QTest::qWait(200);
+  StartServer();
+  EXPECT_TRUE(RestoredOnce(2000));
+  second.join();
+  EXPECT_TRUE(sent);
+}
+
+TEST_F(RestoreServerTest, TheSecondStartGivesUpInTimeWithNobodyListening) {
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_FALSE(SendRestoreRequest(name_, kTitle, 700ms));
+  EXPECT_LT(timer.elapsed(), 900);
+}
+
+TEST_F(RestoreServerTest, TheSecondStartGivesUpInTimeWithAServerThatNeverReads) {
+  // A listening socket nobody accepts from: the connection completes in the
+  // kernel, the request is written into its buffer, and the start ends.
+  QLocalServer stuck;
+  ASSERT_TRUE(stuck.listen(name_));
+  QElapsedTimer timer;
+  timer.start();
+  SendRestoreRequest(name_, kTitle, 700ms);
+  EXPECT_LT(timer.elapsed(), 900);
+}
+
+}  // namespace
+}  // namespace aerimon::app
