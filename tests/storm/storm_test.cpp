@@ -7,7 +7,9 @@
 //   - every display well formed for its kind, in the colour state that goes
 //     with its caption;
 //   - the temperature displays those of their bars (the dragging form while
-//     a thumb is held and has moved), the boxes as the last handler left them;
+//     a thumb is held and has moved), the boxes as the last handler left them
+//     (an Enter that leaves the bar where it was keeps the normalised text of
+//     a retyped value, and shows the bar's value for one clamped to it);
 //   - each result what the engine gives for the inputs its procedure read the
 //     last time it ran. Which procedures an action runs is the handler table:
 //     a temperature change runs the three psychrometric ones (not the
@@ -19,7 +21,8 @@
 //   - the work bounded: the dew-point search behind lblDew stays within its
 //     evaluation limit.
 // AERIMON_STORM_ACTIONS sets the number of actions, AERIMON_STORM_SEED the
-// seed; a failure reports the seed and the last actions before it.
+// seed, AERIMON_STORM_TRACE (any value) prints every action; a failure
+// reports the seed and the last actions before it.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -263,11 +266,18 @@ class Storm {
     }
     if (AfterBarChanges(bars)) {
       RanPsychrometric();
-    } else {
+      return;
+    }
+    // The bar stayed put: a retyped value keeps its normalised text, a value
+    // clamped to the limit the bar already stands at shows the bar's value.
+    const std::string display = ChangeDisplay(Position(t.bar)).celsius;
+    if (QString::fromStdString(display).trimmed().toStdString() == normalised) {
       t.boxState = TemperatureModel::Box::Normalised;
       t.normalised = normalised;
-      RanRelativeHumidity();
+    } else {
+      t.boxState = TemperatureModel::Box::Display;
     }
+    RanRelativeHumidity();
   }
 
   void StepBar(QScrollBar* bar) {
@@ -538,6 +548,7 @@ class Storm {
 
   void Log(std::string line) {
     history_.push_back(std::to_string(action_) + ": " + std::move(line));
+    if (trace_) std::fprintf(stderr, "%s\n", history_.back().c_str());
     if (history_.size() > 15) history_.pop_front();
   }
 
@@ -553,6 +564,7 @@ class Storm {
   std::deque<std::string> history_;
   int action_ = 0;
   int maxEvaluations_ = 0;
+  const bool trace_ = std::getenv("AERIMON_STORM_TRACE") != nullptr;
 };
 
 int EnvironmentNumber(const char* name, long long fallback) {
