@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <optional>
+#include <string>
+
 #include "common/format_num.h"
-#include "common/single_store.h"
-#include "common/text_to_number.h"
 #include "common/val_text.h"
 #include "psychro/moisture.h"
-#include "psychro/sat_pressure.h"
 
 namespace aerimon::bench {
 
@@ -25,25 +25,22 @@ std::vector<psychro::StateInputs> GridStates() {
 double DewSearchVapourPressure(const psychro::StateInputs& inputs) {
   const std::string hum =
       psychro::CalcRH(inputs.wetPosition, inputs.dryPosition, inputs.pressureText).caption;
-  const double rh = ValText(hum);
-  const auto pressure = TextToNumber(inputs.pressureText);
-  if (!(rh > 0) || !pressure) return -1;
-  const float t = *StoreSingle(inputs.dryPosition / 10.0 + 273.15);
-  const double ps = psychro::SatPressure(t);
-  const auto gs = StoreSingle((ps * 0.624) / (*pressure - ps * 0.9));
-  const auto g = StoreSingle((rh * gs.value_or(0)) / 100);
-  if (!gs || !g) return -1;
-  const double pv = (*pressure * *g) / (*g * 1.004 + 0.624);
+  // CalcMoisture searches only where the displayed humidity is above 0.
+  if (!(ValText(hum) > 0)) return -1;
+  const std::optional<double> pv =
+      psychro::DewPointVapourPressure(inputs.dryPosition, inputs.pressureText, hum);
+  if (!pv) return -1;
 
-  // The benchmarks' evaluation counts are only as good as this replica.
-  const psychro::DewPointSearch search = psychro::FindDewPoint(pv);
+  // The evaluation counts are only as good as this: the search made here
+  // must be the one whose result the state shows.
+  const psychro::DewPointSearch search = psychro::FindDewPoint(*pv);
   const std::string shown = psychro::ComputeState(inputs).moisture.dewPoint.caption;
   if (!search.found || FormatNum(search.td, " 0.00") != shown) {
-    std::fprintf(stderr, "dew-point replica disagrees at dry %d wet %d: %s\n",
+    std::fprintf(stderr, "dew-point search disagrees with the state at dry %d wet %d: %s\n",
                  inputs.dryPosition, inputs.wetPosition, shown.c_str());
     std::abort();
   }
-  return pv;
+  return *pv;
 }
 
 int SatPressureEvaluations(const psychro::StateInputs& inputs) {

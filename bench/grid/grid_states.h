@@ -12,8 +12,8 @@ namespace aerimon::bench {
 std::vector<psychro::StateInputs> GridStates();
 
 // The vapour pressure CalcMoisture hands to the dew-point search for a state
-// (kPa), or a negative value where it makes no search. Worked out the way
-// the calculation does, and checked against the dew point the state shows.
+// (kPa), or a negative value where it makes no search; checked against the
+// dew point the state shows.
 double DewSearchVapourPressure(const psychro::StateInputs& inputs);
 
 // SatPressure evaluations of one whole state: two in CalcRH, one in
