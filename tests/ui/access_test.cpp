@@ -56,7 +56,7 @@ TEST_F(AccessTest, ValuesCarryQuantityAndUnit) {
   struct Case {
     QWidget* control;
     const char* description;
-    const char* nameHas;  // part of the accessible name after start-up
+    const char* nameHas;  // found in the accessible name after start-up
   } cases[] = {
       {window->txtCelDry, "干球温度 摄氏度", "干球温度"},
       {window->txtCelWet, "湿球温度 摄氏度", "湿球温度"},
