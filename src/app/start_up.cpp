@@ -38,8 +38,9 @@ void StartUp::HandOver(const QString& savedTitle) {
 }
 
 // The outer frame centred on the whole screen: the top first, then the left,
-// each from twips in single precision. The frame is added by the window
-// manager at the first showing; see PlaceByOuterFrame.
+// each from twips in single precision. Qt takes both in one move, which ends
+// where setting the top and then the left would. The frame is added by the
+// window manager at the first showing; see PlaceByOuterFrame.
 void StartUp::CentreWindow() {
   const QScreen* screen = window_.screen();
   const QRect whole = screen != nullptr ? screen->geometry() : QRect();
