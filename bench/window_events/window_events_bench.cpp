@@ -142,16 +142,19 @@ void BM_PressureEnter(benchmark::State& state) {
   RunActions(state, actions);
 }
 
-// Each run goes once through its whole list of actions; three runs.
-BENCHMARK(BM_DryBulbChange)->UseManualTime()->Unit(benchmark::kMicrosecond)
-    ->Iterations(static_cast<benchmark::IterationCount>(DryBulbChanges().size()))
-    ->Repetitions(3);
-BENCHMARK(BM_DragStep)->UseManualTime()->Unit(benchmark::kMicrosecond)
-    ->Iterations(static_cast<benchmark::IterationCount>(DragSteps().size()))
-    ->Repetitions(3);
-BENCHMARK(BM_PressureEnter)->UseManualTime()->Unit(benchmark::kMicrosecond)
-    ->Iterations(static_cast<benchmark::IterationCount>(PressureEnters().size()))
-    ->Repetitions(3);
+double Largest(const std::vector<double>& values) {
+  return *std::max_element(values.begin(), values.end());
+}
+
+// Each run goes once through its whole list of actions; three runs, and
+// besides the mean and median over the runs their largest figures ("max").
+void Configure(benchmark::internal::Benchmark* benchmark, std::size_t actions) {
+  benchmark->UseManualTime()
+      ->Unit(benchmark::kMicrosecond)
+      ->Iterations(static_cast<benchmark::IterationCount>(actions))
+      ->Repetitions(3)
+      ->ComputeStatistics("max", Largest);
+}
 
 }  // namespace
 
@@ -167,6 +170,11 @@ int main(int argc, char** argv) {
   main.show();
   Settle();
 
+  Configure(benchmark::RegisterBenchmark("BM_DryBulbChange", BM_DryBulbChange),
+            DryBulbChanges().size());
+  Configure(benchmark::RegisterBenchmark("BM_DragStep", BM_DragStep), DragSteps().size());
+  Configure(benchmark::RegisterBenchmark("BM_PressureEnter", BM_PressureEnter),
+            PressureEnters().size());
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
