@@ -16,6 +16,15 @@ struct MoistureTexts {
   friend bool operator==(const MoistureTexts&, const MoistureTexts&) = default;
 };
 
+// From the dry-bulb bar position (tenths of a degree Celsius), the pressure
+// box text (kPa) and the relative humidity as lblHum displays it.
+// Absolute humidity a > 0: both moisture labels valid, otherwise "< 0" in
+// the error state; a displayed humidity above 0: the dew point, neutral,
+// otherwise kNoValue in the error state. Where a result cannot be computed
+// (a pressure at or below 0.9 times the saturation pressure, a store out of
+// range, a humidity caption that is itself kNoValue), its labels show
+// kNoValue in the error state; the dew point also needs a pressure text
+// that is wholly a number and a search that converges.
 MoistureTexts CalcMoisture(std::int16_t dryPosition, std::string_view pressureText,
                            std::string_view humCaption);
 

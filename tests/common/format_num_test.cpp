@@ -62,6 +62,11 @@ TEST(FormatNum, DoubleRoundsItsFifteenDigitsHalvesAwayFromZero) {
       // Large values write all their digits: 15 significant, then zeros.
       {1e20, " 0.0", " 100000000000000000000.0"},
       {123456789012345678.0, " 0.00", " 123456789012346000.00"},
+      // A binary value exactly halfway at the fifteenth digit: the first
+      // step rounds the exact value, ties to even, like to_chars.
+      {123456789012344.5, " 0.0", " 123456789012344.0"},
+      {123456789012345.5, " 0.0", " 123456789012346.0"},
+      {0.99999999999999994, " 0.00", " 1.00"},
   };
   for (const DoubleCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " with \"" << c.pattern << '"');
@@ -95,6 +100,9 @@ TEST(FormatNum, FloatRoundsItsSevenDigits) {
       {32.0f, "###.0", "32.0"},
       {9.995f, " 0.00", " 10.00"},  // 9.99499988..., 7 digits 9.995000
       {FLT_MAX, " 0.0", " 340282300000000000000000000000000000000.0"},
+      {1234566.5f, " 0.0", " 1234566.0"},
+      {1234567.5f, " 0.0", " 1234568.0"},
+      {1e-20f, " 0.00", " 0.00"},
   };
   for (const FloatCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " with \"" << c.pattern << '"');
