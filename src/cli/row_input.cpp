@@ -66,50 +66,52 @@ EnteredPressure EnterPressure(std::string_view text) {
 thread_local TextCache<Entered, 2048> enteredValues;
 thread_local TextCache<EnteredPressure, 16> enteredPressures;
 
-struct Positioned {
-  std::int16_t position;
-  std::optional<std::string> error;
-};
-
-Positioned ReadPosition(std::string_view name, std::string_view typed,
-                        std::int16_t maximum, std::string_view range) {
+// Sets `position` from a typed temperature or velocity; false, with the
+// reading's error set, where the value is refused.
+bool ReadPosition(std::string_view name, std::string_view typed, std::int16_t maximum,
+                  std::string_view range, std::int16_t& position, StateReading& reading) {
   const std::string_view text = Trimmed(typed);
   const Entered entered = enteredValues.Get(text, EnterValue);
-  if (!entered.number) return {0, NotANumber(name, text)};
-  if (entered.position < 0 || entered.position > maximum) {
-    return {entered.position, std::string(name) + " " + QuoteForMessage(text) +
-                                  " is outside " + std::string(range)};
+  if (!entered.number) {
+    reading.error = NotANumber(name, text);
+    return false;
   }
-  return {entered.position, std::nullopt};
+  if (entered.position < 0 || entered.position > maximum) {
+    reading.error = std::string(name) + " " + QuoteForMessage(text) + " is outside " +
+                    std::string(range);
+    return false;
+  }
+  position = entered.position;
+  return true;
 }
 
 }  // namespace
 
 StateReading ReadState(const TypedState& typed) {
   StateReading reading{};
-  auto fail = [&reading](std::string message) {
-    reading.error = std::move(message);
+  psychro::StateInputs& inputs = reading.inputs;
+  if (!ReadPosition("dry bulb", typed.dry, kTemperatureMaximum, "0.0 to 60.0 C",
+                    inputs.dryPosition, reading) ||
+      !ReadPosition("wet bulb", typed.wet, kTemperatureMaximum, "0.0 to 60.0 C",
+                    inputs.wetPosition, reading)) {
     return reading;
-  };
-  const Positioned dry = ReadPosition("dry bulb", typed.dry, kTemperatureMaximum, "0.0 to 60.0 C");
-  if (dry.error) return fail(*dry.error);
-  const Positioned wet = ReadPosition("wet bulb", typed.wet, kTemperatureMaximum, "0.0 to 60.0 C");
-  if (wet.error) return fail(*wet.error);
-  if (wet.position > dry.position) {
-    return fail("wet bulb " + QuoteForMessage(Trimmed(typed.wet)) + " is above dry bulb " +
-                QuoteForMessage(Trimmed(typed.dry)));
+  }
+  if (inputs.wetPosition > inputs.dryPosition) {
+    reading.error = "wet bulb " + QuoteForMessage(Trimmed(typed.wet)) + " is above dry bulb " +
+                    QuoteForMessage(Trimmed(typed.dry));
+    return reading;
   }
   const std::string_view pressure = Trimmed(typed.pressure);
   EnteredPressure enteredPressure = enteredPressures.Get(pressure, EnterPressure);
-  if (!enteredPressure.number) return fail(NotANumber("pressure", pressure));
-  const Positioned velocity = ReadPosition("velocity", typed.velocity, kVelocityMaximum,
-                                           "0.0 to 40.0 m/s");
-  if (velocity.error) return fail(*velocity.error);
-
-  reading.inputs.dryPosition = dry.position;
-  reading.inputs.wetPosition = wet.position;
-  reading.inputs.velocityPosition = velocity.position;
-  reading.inputs.pressureText = std::move(enteredPressure.text);
+  if (!enteredPressure.number) {
+    reading.error = NotANumber("pressure", pressure);
+    return reading;
+  }
+  if (!ReadPosition("velocity", typed.velocity, kVelocityMaximum, "0.0 to 40.0 m/s",
+                    inputs.velocityPosition, reading)) {
+    return reading;
+  }
+  inputs.pressureText = std::move(enteredPressure.text);
   return reading;
 }
 
