@@ -67,6 +67,11 @@ TEST(FormatNum, DoubleRoundsItsFifteenDigitsHalvesAwayFromZero) {
       {123456789012344.5, " 0.0", " 123456789012344.0"},
       {123456789012345.5, " 0.0", " 123456789012346.0"},
       {0.99999999999999994, " 0.00", " 1.00"},
+      // '#' after the point: written only where the digit is not a
+      // trailing zero.
+      {1.5, "0.0#", "1.5"},
+      {1.25, "0.0#", "1.25"},
+      {2, "0.##", "2."},
   };
   for (const DoubleCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " with \"" << c.pattern << '"');
