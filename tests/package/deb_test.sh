@@ -57,6 +57,8 @@ export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work/tmp
 mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
+# In a sanitizer build, leaks inside system libraries are not the program's.
+export LSAN_OPTIONS="suppressions=$AERIMON_SOURCE_DIR/tests/desktop/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 "$program" >"$work/program.log" 2>&1 &
 pid=$!
 cleanup_program() { kill "$pid" 2>/dev/null || true; }
