@@ -8,8 +8,12 @@
 // states (the longest dew-point searches among them) are part of every run.
 //
 // Reported per benchmark: the mean (Google Benchmark's time column) and, as
-// counters, the median, the 99th percentile and the slowest single action,
-// in microseconds.
+// counters in microseconds, the median, the 99th percentile and the slowest
+// single action (max_us), and the slowest state (slowest_state_us): every
+// run goes through the same list of actions, each action keeps the fastest
+// of its times so far, and the slowest of those is the cost of the slowest
+// state without the pauses that the operating system adds to a timing now
+// and then. Its figure at the last run (the "min" row) is the one to read.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -37,13 +41,17 @@ struct Action {
 };
 
 // Runs one action per iteration, cycling through the list, and reports the
-// distribution of the single actions' times.
-void RunActions(benchmark::State& state, const std::vector<Action>& actions) {
+// distribution of the single actions' times. fastest[i] keeps the fastest
+// time of action i over the runs so far.
+void RunActions(benchmark::State& state, const std::vector<Action>& actions,
+                std::vector<double>& fastest) {
+  fastest.resize(actions.size(), 1e300);
   std::vector<double> micros;
   micros.reserve(static_cast<std::size_t>(state.max_iterations));
   std::size_t next = 0;
   for (auto _ : state) {
-    const Action& action = actions[next];
+    const std::size_t index = next;
+    const Action& action = actions[index];
     next = (next + 1) % actions.size();
     action.setUp();
     Settle();
@@ -53,6 +61,7 @@ void RunActions(benchmark::State& state, const std::vector<Action>& actions) {
     const std::chrono::duration<double> elapsed = stop - start;
     state.SetIterationTime(elapsed.count());
     micros.push_back(elapsed.count() * 1e6);
+    fastest[index] = std::min(fastest[index], micros.back());
   }
   std::sort(micros.begin(), micros.end());
   auto at = [&](double fraction) {
@@ -61,6 +70,7 @@ void RunActions(benchmark::State& state, const std::vector<Action>& actions) {
   state.counters["median_us"] = at(0.5);
   state.counters["p99_us"] = at(0.99);
   state.counters["max_us"] = micros.back();
+  state.counters["slowest_state_us"] = *std::max_element(fastest.begin(), fastest.end());
 }
 
 // Dry-bulb changes over the grid of dry and wet bulbs in steps of 0.5 degC:
@@ -128,32 +138,40 @@ std::vector<Action> PressureEnters() {
 
 void BM_DryBulbChange(benchmark::State& state) {
   static const std::vector<Action> actions = DryBulbChanges();
-  RunActions(state, actions);
+  static std::vector<double> fastest;
+  RunActions(state, actions, fastest);
 }
 
 void BM_DragStep(benchmark::State& state) {
   static const std::vector<Action> actions = DragSteps();
-  RunActions(state, actions);
+  static std::vector<double> fastest;
+  RunActions(state, actions, fastest);
   window->hsbDry->setSliderDown(false);
 }
 
 void BM_PressureEnter(benchmark::State& state) {
   static const std::vector<Action> actions = PressureEnters();
-  RunActions(state, actions);
+  static std::vector<double> fastest;
+  RunActions(state, actions, fastest);
 }
 
 double Largest(const std::vector<double>& values) {
   return *std::max_element(values.begin(), values.end());
 }
+double Smallest(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
 
 // Each run goes once through its whole list of actions; three runs, and
-// besides the mean and median over the runs their largest figures ("max").
+// besides the mean and median over the runs their largest ("max") and
+// smallest ("min") figures.
 void Configure(benchmark::internal::Benchmark* benchmark, std::size_t actions) {
   benchmark->UseManualTime()
       ->Unit(benchmark::kMicrosecond)
       ->Iterations(static_cast<benchmark::IterationCount>(actions))
       ->Repetitions(3)
-      ->ComputeStatistics("max", Largest);
+      ->ComputeStatistics("max", Largest)
+      ->ComputeStatistics("min", Smallest);
 }
 
 }  // namespace
