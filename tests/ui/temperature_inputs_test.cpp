@@ -104,8 +104,11 @@ TEST_F(TemperatureTest, SettingABarFromCodeRaisesChangeOnlyForANewValue) {
 
 TEST_F(TemperatureTest, TheSwallowedEnterNeverReachesTheBox) {
   int returnPressed = 0, editingFinished = 0;
-  QObject::connect(window->txtCelWet, &QLineEdit::returnPressed, [&] { ++returnPressed; });
-  QObject::connect(window->txtCelWet, &QLineEdit::editingFinished, [&] { ++editingFinished; });
+  // The counters go when the test ends; the connections must go first (the
+  // window's teardown still raises editingFinished).
+  QObject receiver;
+  QObject::connect(window->txtCelWet, &QLineEdit::returnPressed, &receiver, [&] { ++returnPressed; });
+  QObject::connect(window->txtCelWet, &QLineEdit::editingFinished, &receiver, [&] { ++editingFinished; });
   Enter(window->txtCelWet, "10");
   EXPECT_EQ(returnPressed, 0);
   EXPECT_EQ(editingFinished, 0);
