@@ -573,7 +573,7 @@ int EnvironmentNumber(const char* name, long long fallback) {
 }
 
 TEST(EventStorm, EveryActionLeavesTheWindowConsistent) {
-  const int actions = EnvironmentNumber("AERIMON_STORM_ACTIONS", 5000);
+  const int actions = EnvironmentNumber("AERIMON_STORM_ACTIONS", 20000);
   const char* seedText = std::getenv("AERIMON_STORM_SEED");
   const std::uint64_t seed =
       seedText && *seedText ? std::strtoull(seedText, nullptr, 10) : std::random_device{}();
