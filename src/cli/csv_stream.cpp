@@ -177,11 +177,13 @@ void RunSerial(BlockReader& reader, BlockWriter& writer) {
 }
 
 // Reader thread, worker threads and the calling thread as writer, around a
-// ring of slots: at most slots.size() blocks exist at any time.
+// ring of slots: at most slots.size() blocks exist at any time. Blocks are
+// written in order, so a worker that the system holds up stalls the writer;
+// four slots per worker let the others go on meanwhile.
 class ParallelRun {
  public:
   ParallelRun(BlockReader& reader, BlockWriter& writer, unsigned jobs)
-      : reader_(reader), writer_(writer), slots_(2 * static_cast<std::size_t>(jobs) + 2) {}
+      : reader_(reader), writer_(writer), slots_(4 * static_cast<std::size_t>(jobs) + 2) {}
 
   // False when no thread could be started; nothing has been read then.
   bool Run(unsigned jobs) {

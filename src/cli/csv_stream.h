@@ -17,7 +17,7 @@ namespace aerimon::cli {
 
 struct CsvOptions {
   unsigned jobs = 1;                    // threads computing rows
-  std::size_t blockBytes = 16 * 1024;   // input read per block (lines kept whole)
+  std::size_t blockBytes = 4 * 1024;    // input read per block (lines kept whole)
 };
 
 // Runs the batch. Error messages, one per bad row and naming its line
