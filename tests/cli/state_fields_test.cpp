@@ -96,6 +96,24 @@ TEST(CsvRow, WritesANegativeDewPointAsASpreadsheetNumber) {
   EXPECT_EQ(SplitFields(row)[10], "-" + texts.moisture.dewPoint.caption.substr(2)) << row;
 }
 
+// Should a text ever hold a comma or a quote, the row keeps its 14 columns
+// and what was written before it in the same buffer stays as it was.
+TEST(CsvRow, QuotesATextThatWouldShiftTheColumns) {
+  psychro::StateTexts texts;
+  texts.dry = {" 1.0", " 2.0", " 3.0"};
+  texts.wet = {" 4.0", " 5.0", " 6.0"};
+  texts.relativeHumidity = {"< 0", psychro::ColourState::Error};
+  texts.enthalpy = "- 1.16";
+  texts.moisture.absoluteHumidity = {" 7,5", psychro::ColourState::Valid};
+  texts.moisture.moistureContent = {" \"8\"", psychro::ColourState::Valid};
+  texts.moisture.dewPoint = {" *******", psychro::ColourState::Error};
+  texts.velocity = {" 0.0", " 0.00"};
+  std::string out = "before\n";
+  AppendCsvRow(out, Inputs(10, 40, "101.325", 0), texts);
+  EXPECT_EQ(out,
+            "before\n1.0,2.0,3.0,4.0,5.0,6.0,< 0,-1.16,\"7,5\",\"\"\"8\"\"\",*******,101.325,0.0,0.00\n");
+}
+
 TEST(ReportText, PrintsTheReportLinesThenTheDewPoint) {
   const psychro::StateInputs inputs = Inputs(200, 140, "101.325", 0);
   EXPECT_EQ(ReportText(inputs, psychro::ComputeState(inputs)),
