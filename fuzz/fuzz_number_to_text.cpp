@@ -45,7 +45,8 @@ void CheckPlainForm(double x, const std::string& text) {
   const auto integer = s.substr(0, point);
   FUZZ_CHECK(!integer.empty(), Describe(x, text));
   FUZZ_CHECK(integer.size() == 1 || integer.front() != '0', Describe(x, text));
-  if (std::fabs(x) < 1) FUZZ_CHECK(integer == "0", Describe(x, text));
+  // Below 1 as written: 0.99999999999999989 rounds to 15 digits as "1".
+  if (std::fabs(aerimon::ValText(text)) < 1) FUZZ_CHECK(integer == "0", Describe(x, text));
   int significant = 0;
   bool leading = true;
   for (char c : s) {
