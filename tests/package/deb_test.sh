@@ -45,6 +45,20 @@ dpkg -x "$deb" "$work/root"
 program=$work/root/usr/bin/aerimon
 [ -x "$program" ] || { echo "FAIL: the package has no usr/bin/aerimon" >&2; exit 1; }
 
+# Every library the packaged programs link must come from a package that
+# Depends names, or apt would install the .deb on a machine that lacks it.
+for exe in "$work"/root/usr/bin/*; do
+  while read -r library path; do
+    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1 || true)
+    [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1 || true)
+    if [ -z "$owner" ] || ! grep -qx "$owner" <<<"$names"; then
+      echo "FAIL: ${exe##*/} links $library (package '${owner:-none}'), which Depends does not name" >&2
+      exit 1
+    fi
+  done < <(ldd "$exe" | awk '$2 == "=>" && $3 ~ /^\// {print $1, $3}' |
+           grep -Ff <(readelf -d "$exe" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'))
+done
+
 if [ -z "${DISPLAY:-}" ]; then
   source "$AERIMON_SOURCE_DIR/scripts/lib/desktop.sh"
   start_desktop
