@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,7 +34,12 @@ class FirstPaintExit final : public QObject {
         static_cast<QWidget*>(watched)->window() == window_) {
       done_ = true;
       qApp->removeEventFilter(this);
-      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+      QTimer::singleShot(0, qApp, [] {
+        // The benchmark checks for this line: a run that ended any other
+        // way (a hand-over to a running instance, say) painted nothing.
+        std::fputs("first frame painted\n", stderr);
+        QCoreApplication::exit(0);
+      });
     }
     return false;  // the paint itself goes on unchanged
   }

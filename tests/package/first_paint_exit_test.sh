@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The start-up benchmark's hook: with AERIMON_EXIT_AFTER_FIRST_PAINT=1 the
-# program ends by itself, with status 0, once its window has painted; with
+# program ends by itself, with status 0, once its window has painted (and
+# says so on standard error, which the benchmark checks); with
 # any other value, or without the variable, it shows its window and keeps
 # running as always.
 set -euo pipefail
@@ -30,7 +31,8 @@ check_case() {
   if [ "$value" = - ]; then
     env -u AERIMON_EXIT_AFTER_FIRST_PAINT XDG_RUNTIME_DIR="$runtime" TMPDIR="$runtime" "$AERIMON_BIN" &
   else
-    env AERIMON_EXIT_AFTER_FIRST_PAINT="$value" XDG_RUNTIME_DIR="$runtime" TMPDIR="$runtime" "$AERIMON_BIN" &
+    env AERIMON_EXIT_AFTER_FIRST_PAINT="$value" XDG_RUNTIME_DIR="$runtime" TMPDIR="$runtime" \
+      "$AERIMON_BIN" 2>"$runtime/stderr" &
   fi
   pid=$!
   if [ "$expected" = exits ]; then
@@ -45,6 +47,8 @@ check_case() {
     fi
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "value '$value': ended with status $status"
+    grep -qx 'first frame painted' "$runtime/stderr" ||
+      fail "value '$value': ended without saying it painted its first frame"
     return
   fi
   for _ in $(seq 1 200); do
