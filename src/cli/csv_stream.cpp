@@ -18,6 +18,7 @@ namespace aerimon::cli {
 namespace {
 
 constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Whole input lines and, once processed, what they give.
 struct Block {
@@ -94,6 +95,13 @@ class BlockReader {
         break;
       }
     }
+    if (atStart_) {
+      // Spreadsheets often save CSV with a UTF-8 byte order mark; left in,
+      // it would make a first data row look like a header and drop it.
+      if (std::string_view(block.input).starts_with(kByteOrderMark))
+        block.input.erase(0, kByteOrderMark.size());
+      atStart_ = false;
+    }
     if (block.input.empty()) return false;
     if (!headerDecided_) FindHeader(block);
     return true;
@@ -119,6 +127,7 @@ class BlockReader {
   bool ended_ = false;
   bool failed_ = false;
   bool headerDecided_ = false;
+  bool atStart_ = true;
 };
 
 // Writes processed blocks in input order and numbers their error lines.

@@ -88,6 +88,9 @@ TEST(RunCsv, WritesComputedRowsInOrderAndNamesTheRefusedLines) {
        "aerimon-calc: line 2: wet bulb '14\\x00' is not a number\n"},
       {"a lone carriage return is no line end", "20,14\r25,18\n", {},
        "aerimon-calc: line 1: wet bulb '14\\x0d25' is not a number\n"},
+      {"a byte order mark before a first row", "\xEF\xBB\xBF" "20,14\n25,18\n",
+       {"20.0/14.0", "25.0/18.0"}, ""},
+      {"a byte order mark before a header", "\xEF\xBB\xBF" "dry,wet\n20,14\n", {"20.0/14.0"}, ""},
       {"a long line", "20,14" + std::string(300000, ' ') + "\n25,18\n",
        {"20.0/14.0", "25.0/18.0"}, ""},
   };
