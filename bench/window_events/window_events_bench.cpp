@@ -38,7 +38,31 @@ void Settle() { QCoreApplication::processEvents(); }
 struct Action {
   std::function<void()> setUp;  // untimed: puts the window into the state to start from
   std::function<void()> act;    // timed: the user's action
+  bool startsSequence = false;  // the later actions rely on its set-up
 };
+
+// The timed part of every iteration, kept out of line so that a profiler
+// can count exactly this (bench/window_events/run: callgrind's
+// --toggle-collect on this function's name).
+[[gnu::noinline]] void TimedUserAction(const Action& action) { action.act(); }
+
+// With AERIMON_WINDOW_EVENTS_STRIDE=N only every Nth action of each list is
+// run: a short pass over the whole range, for a run under a profiler.
+std::size_t Stride() {
+  const char* value = std::getenv("AERIMON_WINDOW_EVENTS_STRIDE");
+  const long stride = value != nullptr ? std::atol(value) : 1;
+  return stride > 1 ? static_cast<std::size_t>(stride) : 1;
+}
+
+std::vector<Action> EveryStrideth(std::vector<Action> actions) {
+  const std::size_t stride = Stride();
+  if (stride == 1) return actions;
+  std::vector<Action> kept;
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    if (i % stride == 0 || actions[i].startsSequence) kept.push_back(actions[i]);
+  }
+  return kept;
+}
 
 // Runs one action per iteration, cycling through the list, and reports the
 // distribution of the single actions' times. fastest[i] keeps the fastest
@@ -56,7 +80,7 @@ void RunActions(benchmark::State& state, const std::vector<Action>& actions,
     action.setUp();
     Settle();
     const auto start = std::chrono::steady_clock::now();
-    action.act();
+    TimedUserAction(action);
     const auto stop = std::chrono::steady_clock::now();
     const std::chrono::duration<double> elapsed = stop - start;
     state.SetIterationTime(elapsed.count());
@@ -108,7 +132,8 @@ std::vector<Action> DragSteps() {
         };
       }
       // What QScrollBar does for each mouse move while the thumb is held.
-      actions.push_back({setUp, [position] { window->hsbDry->setSliderPosition(position); }});
+      actions.push_back({setUp, [position] { window->hsbDry->setSliderPosition(position); },
+                         position == 599});
     }
   }
   return actions;
@@ -137,20 +162,20 @@ std::vector<Action> PressureEnters() {
 }
 
 void BM_DryBulbChange(benchmark::State& state) {
-  static const std::vector<Action> actions = DryBulbChanges();
+  static const std::vector<Action> actions = EveryStrideth(DryBulbChanges());
   static std::vector<double> fastest;
   RunActions(state, actions, fastest);
 }
 
 void BM_DragStep(benchmark::State& state) {
-  static const std::vector<Action> actions = DragSteps();
+  static const std::vector<Action> actions = EveryStrideth(DragSteps());
   static std::vector<double> fastest;
   RunActions(state, actions, fastest);
   window->hsbDry->setSliderDown(false);
 }
 
 void BM_PressureEnter(benchmark::State& state) {
-  static const std::vector<Action> actions = PressureEnters();
+  static const std::vector<Action> actions = EveryStrideth(PressureEnters());
   static std::vector<double> fastest;
   RunActions(state, actions, fastest);
 }
@@ -189,10 +214,11 @@ int main(int argc, char** argv) {
   Settle();
 
   Configure(benchmark::RegisterBenchmark("BM_DryBulbChange", BM_DryBulbChange),
-            DryBulbChanges().size());
-  Configure(benchmark::RegisterBenchmark("BM_DragStep", BM_DragStep), DragSteps().size());
+            EveryStrideth(DryBulbChanges()).size());
+  Configure(benchmark::RegisterBenchmark("BM_DragStep", BM_DragStep),
+            EveryStrideth(DragSteps()).size());
   Configure(benchmark::RegisterBenchmark("BM_PressureEnter", BM_PressureEnter),
-            PressureEnters().size());
+            EveryStrideth(PressureEnters()).size());
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
