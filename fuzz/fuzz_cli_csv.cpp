@@ -150,8 +150,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK((run.status == 0) == refused.empty(), Printable(run.errors));
 
-  // Pair the data lines that were not refused with the rows, in order.
-  const std::vector<std::string_view> lines = Lines(input);
+  // Pair the data lines that were not refused with the rows, in order. A
+  // UTF-8 byte order mark at the very start (as spreadsheets save CSV) is
+  // no part of the first line.
+  std::string_view body = input;
+  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+  const std::vector<std::string_view> lines = Lines(body);
   bool headerDecided = false;
   std::size_t row = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
