@@ -6,7 +6,7 @@
 
 #include "output/blocks.h"
 #include "output/clipboard_copy.h"
-#include "output/print_report.h"
+#include "output/print_on_demand.h"
 #include "ui/end_program.h"
 #include "ui/frm_main.h"
 #include "ui/result_label.h"
@@ -14,7 +14,7 @@
 using aerimon::ui::Utf8Of;
 
 void frmMain::mnuprint_Click() {
-  aerimon::output::PrintReport(windowTitle(), displayedTexts(), font(), this);
+  aerimon::output::PrintReportOnDemand(windowTitle(), displayedTexts(), font(), this);
 }
 
 void frmMain::mnupsych_Click() {

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "output/print_on_demand.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QMessageBox>
+
+#include "output/print_module.h"
+
+namespace aerimon::output {
+namespace {
+
+// The module's file name and the folder it is installed in, relative to the
+// installed program; both are fixed when the program is built. Nothing from
+// outside the program decides which file is loaded.
+constexpr char kModuleFileName[] = AERIMON_PRINT_MODULE_FILE;
+constexpr char kInstalledModuleFolder[] = AERIMON_PRINT_MODULE_FROM_PROGRAM;
+
+bool TellNothingPrinted(QWidget* parent, const QString& why) {
+  QMessageBox::warning(parent, QStringLiteral("Aerimon: nothing was printed"),
+                       QStringLiteral("Nothing was printed.\n\n%1").arg(why));
+  return false;
+}
+
+// Loads the module from the first of `folders` that holds it. Returns its
+// entry, or nullptr with why in `why`. A loaded module stays loaded.
+PrintReportEntry LoadEntry(const QStringList& folders, QString& why) {
+  QStringList reasons;
+  for (const QString& folder : folders) {
+    const QString path = QDir(folder).absoluteFilePath(QString::fromLatin1(kModuleFileName));
+    if (!QFileInfo(path).isFile()) continue;
+    QLibrary module(path);
+    if (!module.load()) {
+      reasons << QStringLiteral("The print module %1 could not be loaded: %2")
+                     .arg(QDir::toNativeSeparators(path), module.errorString());
+      continue;
+    }
+    auto entry = reinterpret_cast<PrintReportEntry>(module.resolve(kPrintReportEntryName));
+    if (entry != nullptr) return entry;
+    reasons << QStringLiteral("The print module %1 has no entry \"%2\": %3")
+                   .arg(QDir::toNativeSeparators(path), QString::fromLatin1(kPrintReportEntryName),
+                        module.errorString());
+    module.unload();
+  }
+  if (reasons.isEmpty()) {
+    QStringList shown;
+    for (const QString& folder : folders) shown << QDir::toNativeSeparators(folder);
+    reasons << QStringLiteral("The print module %1 is not installed (looked in %2).")
+                   .arg(QString::fromLatin1(kModuleFileName), shown.join(QStringLiteral(", ")));
+  }
+  why = reasons.join(QLatin1Char('\n'));
+  return nullptr;
+}
+
+}  // namespace
+
+QStringList PrintModuleFolders() {
+  const QString program = QCoreApplication::applicationDirPath();
+  return {program, QDir::cleanPath(program + QLatin1Char('/') +
+                                   QString::fromLatin1(kInstalledModuleFolder))};
+}
+
+bool PrintReportOnDemand(const QStringList& folders, const QString& title,
+                         const DisplayedTexts& texts, const QFont& windowFont, QWidget* parent) {
+  QString why;
+  const PrintReportEntry entry = LoadEntry(folders, why);
+  if (entry == nullptr) return TellNothingPrinted(parent, why);
+  return entry(title, texts, windowFont, parent);
+}
+
+bool PrintReportOnDemand(const QString& title, const DisplayedTexts& texts,
+                         const QFont& windowFont, QWidget* parent) {
+  return PrintReportOnDemand(PrintModuleFolders(), title, texts, windowFont, parent);
+}
+
+}  // namespace aerimon::output

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The print module is loaded when the user prints. When it is missing or is
+// not a usable module, the user is told that nothing was printed and why,
+// and the program goes on; when it is there, its printing runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+
+#include "message_box_watch.h"
+#include "output/print_on_demand.h"
+
+namespace aerimon::output {
+namespace {
+
+enum class Folder { Empty, NotAModule, Built };
+
+struct Case {
+  const char* name;
+  Folder folder;
+  const char* why;  // in the message below "Nothing was printed."
+};
+
+TEST(PrintReportOnDemand, TellsTheUserWhatStoodInTheWay) {
+  // The tests run with no print scheduler to reach, so the module's own
+  // printing stops at the default printer.
+  ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull());
+  const Case cases[] = {
+      {"no module in the folder", Folder::Empty, "is not installed"},
+      {"a file of the module's name that is no library", Folder::NotAModule,
+       "could not be loaded"},
+      {"the module as built", Folder::Built, "No default printer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    QString folder = scratch.path();
+    if (c.folder == Folder::NotAModule) {
+      QFile file(scratch.filePath(QStringLiteral(AERIMON_PRINT_MODULE_FILE)));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("not a shared library\n");
+    } else if (c.folder == Folder::Built) {
+      folder = QStringLiteral(AERIMON_PRINT_MODULE_DIR);
+    }
+    for (int attempt = 1; attempt <= 2; ++attempt) {  // and the program goes on
+      SCOPED_TRACE(attempt);
+      test::MessageBoxWatch watch;
+      EXPECT_FALSE(PrintReportOnDemand({folder}, "Aerimon - 免费软件", DisplayedTexts{},
+                                       QFont(), nullptr));
+      ASSERT_TRUE(watch.shown());
+      const std::string text = watch.shown()->text.toStdString();
+      EXPECT_EQ(watch.shown()->title, "Aerimon: nothing was printed");
+      EXPECT_TRUE(watch.shown()->text.startsWith("Nothing was printed.")) << text;
+      EXPECT_TRUE(watch.shown()->text.contains(c.why)) << text;
+    }
+  }
+}
+
+TEST(PrintModuleFolders, AreTheProgramsFolderAndAFolderBesideIt) {
+  const QStringList folders = PrintModuleFolders();
+  ASSERT_EQ(folders.size(), 2);
+  EXPECT_EQ(folders[0], QCoreApplication::applicationDirPath());
+  EXPECT_TRUE(folders[1].endsWith("/aerimon")) << folders[1].toStdString();
+  EXPECT_NE(folders[1], folders[0]);
+}
+
+}  // namespace
+}  // namespace aerimon::output
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Never a real printer: no print scheduler is reachable from these tests.
+  qputenv("CUPS_SERVER", "/nonexistent/aerimon-no-cups");
+  QApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
