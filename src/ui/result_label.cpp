@@ -11,8 +11,12 @@ std::string Utf8Of(const QString& text) { return text.toUtf8().toStdString(); }
 
 void ShowCaption(QLabel* label, std::string_view caption) {
   const QString text = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
-  label->setText(text);
-  label->setAccessibleName(label->accessibleDescription() + QLatin1Char(' ') + text.trimmed());
+  // Most writes repeat what the label shows: the label and its accessible
+  // name (whose change notifies assistive technology) are only written when
+  // they change.
+  if (text != label->text()) label->setText(text);
+  const QString name = label->accessibleDescription() + QLatin1Char(' ') + text.trimmed();
+  if (name != label->accessibleName()) label->setAccessibleName(name);
 }
 
 void ShowLabelText(QLabel* label, const psychro::LabelText& text) {
