@@ -18,6 +18,14 @@ namespace {
 
 std::int16_t Position(const QScrollBar* bar) { return static_cast<std::int16_t>(bar->value()); }
 
+// Writes one temperature's three displays: the box and its two labels.
+void ShowTemperature(QLineEdit* box, QLabel* kelvin, QLabel* fahrenheit,
+                     const aerimon::psychro::TemperatureTexts& texts) {
+  box->setText(QString::fromStdString(texts.celsius));
+  ShowCaption(kelvin, texts.kelvin);
+  ShowCaption(fahrenheit, texts.fahrenheit);
+}
+
 }  // namespace
 
 frmMain::TemperatureControls frmMain::DryControls() const {
@@ -35,10 +43,7 @@ void frmMain::KeepWetAtOrBelowDry(const TemperatureControls& t) {
 }
 
 void frmMain::TemperatureChange(const TemperatureControls& t) {
-  const aerimon::psychro::TemperatureTexts texts = aerimon::psychro::ChangeDisplay(Position(t.bar));
-  t.box->setText(QString::fromStdString(texts.celsius));
-  ShowCaption(t.kelvin, texts.kelvin);
-  ShowCaption(t.fahrenheit, texts.fahrenheit);
+  ShowTemperature(t.box, t.kelvin, t.fahrenheit, aerimon::psychro::ChangeDisplay(Position(t.bar)));
   KeepWetAtOrBelowDry(t);
   CalcRH();
   CalcEnthalpy();
@@ -46,10 +51,7 @@ void frmMain::TemperatureChange(const TemperatureControls& t) {
 }
 
 void frmMain::TemperatureScroll(const TemperatureControls& t) {
-  const aerimon::psychro::TemperatureTexts texts = aerimon::psychro::ScrollDisplay(Position(t.bar));
-  t.box->setText(QString::fromStdString(texts.celsius));
-  ShowCaption(t.kelvin, texts.kelvin);
-  ShowCaption(t.fahrenheit, texts.fahrenheit);
+  ShowTemperature(t.box, t.kelvin, t.fahrenheit, aerimon::psychro::ScrollDisplay(Position(t.bar)));
   KeepWetAtOrBelowDry(t);
 }
 
