@@ -5,20 +5,31 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <string>
 
 namespace aerimon {
 namespace {
 
-struct DoubleCase {
-  double value;
+// One value written with one pattern; Number is the precision it is stored in.
+template <typename Number>
+struct Case {
+  Number value;
   const char* pattern;
   const char* expected;
 };
 
+template <typename Number, std::size_t N>
+void ExpectFormatted(const Case<Number> (&cases)[N]) {
+  for (const Case<Number>& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " with \"" << c.pattern << '"');
+    EXPECT_EQ(FormatNum(c.value, c.pattern), c.expected);
+  }
+}
+
 TEST(FormatNum, DoubleRoundsItsFifteenDigitsHalvesAwayFromZero) {
-  const DoubleCase cases[] = {
+  const Case<double> cases[] = {
       // 293.15 is 293.149999999999977 in binary; its 15 digits end in 5.
       {293.15, " ##0.0", " 293.2"},
       {287.15, " ##0.0", " 287.2"},
@@ -73,10 +84,7 @@ TEST(FormatNum, DoubleRoundsItsFifteenDigitsHalvesAwayFromZero) {
       {1.25, "0.0#", "1.25"},
       {2, "0.##", "2."},
   };
-  for (const DoubleCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.value << " with \"" << c.pattern << '"');
-    EXPECT_EQ(FormatNum(c.value, c.pattern), c.expected);
-  }
+  ExpectFormatted(cases);
 }
 
 TEST(FormatNum, DoubleUpToTheLargestWritesEveryDigit) {
@@ -85,14 +93,8 @@ TEST(FormatNum, DoubleUpToTheLargestWritesEveryDigit) {
   EXPECT_EQ(FormatNum(1e308, "##0.0"), "1" + std::string(308, '0') + ".0");
 }
 
-struct FloatCase {
-  float value;
-  const char* pattern;
-  const char* expected;
-};
-
 TEST(FormatNum, FloatRoundsItsSevenDigits) {
-  const FloatCase cases[] = {
+  const Case<float> cases[] = {
       {51.021088f, " 0.00", " 51.02"},
       {0.7f, " ##0.0", " 0.7"},
       // 0.00749367f: 7 digits 7.493670e-3.
@@ -109,10 +111,7 @@ TEST(FormatNum, FloatRoundsItsSevenDigits) {
       {1234567.5f, " 0.0", " 1234568.0"},
       {1e-20f, " 0.00", " 0.00"},
   };
-  for (const FloatCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.value << " with \"" << c.pattern << '"');
-    EXPECT_EQ(FormatNum(c.value, c.pattern), c.expected);
-  }
+  ExpectFormatted(cases);
 }
 
 TEST(FormatNum, TheOverloadFollowsTheStoredPrecision) {
