@@ -9,17 +9,19 @@
 namespace aerimon::psychro {
 namespace {
 
+// A text as typed and the text the box is given back.
+struct TypedCase {
+  const char* typed;
+  const char* expected;
+};
+
 TEST(NormaliseTemperatureText, OneDecimalNoLeadingBlank) {
-  struct Case {
-    const char* typed;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const TypedCase cases[] = {
       {"25", "25.0"},   {"abc", "0.0"},  {"12.34", "12.3"}, {"-5", "-5.0"},
       {"75", "75.0"},   {"20", "20.0"},  {" 20.0", "20.0"}, {"0.05", "0.1"},
       {"-0.04", "0.0"}, {"", "0.0"},     {"1 2", "12.0"},   {"30 C", "30.0"},
   };
-  for (const Case& c : cases) {
+  for (const TypedCase& c : cases) {
     SCOPED_TRACE(c.typed);
     EXPECT_EQ(NormaliseTemperatureText(c.typed), c.expected);
   }
@@ -51,16 +53,12 @@ TEST(TemperaturePositionFor, AHugeTypedTemperatureGoesToTheMaximum) {
 }
 
 TEST(NormalisePressureText, GeneralNumberForm) {
-  struct Case {
-    const char* typed;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const TypedCase cases[] = {
       {"100.000", "100"},   {"98.5 kPa", "98.5"}, {"abc", "0"},       {"101.325", "101.325"},
       {"1 0 1 . 3 2 5", "101.325"}, {"-0", "0"}, {"1e20", "1E+20"},  {".5", "0.5"},
       {"1e400", "1.79769313486232E+308"},
   };
-  for (const Case& c : cases) {
+  for (const TypedCase& c : cases) {
     SCOPED_TRACE(c.typed);
     EXPECT_EQ(NormalisePressureText(c.typed), c.expected);
   }
