@@ -29,7 +29,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$' | sort -u)
 for wanted in libqt6widgets6 libqt6gui6 libqt6printsupport6 libqt6network6 libqt6core6 \
-              qt6-qpa-plugins fonts-wqy-microhei; do
+              qt6-qpa-plugins fonts-wqy-microhei libcups2; do
   grep -qx "$wanted" <<<"$names" || { echo "FAIL: Depends does not name $wanted" >&2; exit 1; }
 done
 # Every name must be a real package: here, where the program was built and
@@ -45,9 +45,16 @@ dpkg -x "$deb" "$work/root"
 program=$work/root/usr/bin/aerimon
 [ -x "$program" ] || { echo "FAIL: the package has no usr/bin/aerimon" >&2; exit 1; }
 
-# Every library the packaged programs link must come from a package that
-# Depends names, or apt would install the .deb on a machine that lacks it.
-for exe in "$work"/root/usr/bin/*; do
+# The print module the program loads when the user prints.
+modules=("$work"/root/usr/lib/aerimon/aerimon_print.so "$work"/root/usr/lib/*/aerimon/aerimon_print.so)
+module=
+for m in "${modules[@]}"; do [ -f "$m" ] && module=$m; done
+[ -n "$module" ] || { echo "FAIL: the package has no usr/lib/.../aerimon/aerimon_print.so" >&2; exit 1; }
+
+# Every library the packaged programs and the module link must come from a
+# package that Depends names, or apt would install the .deb on a machine that
+# lacks it.
+for exe in "$work"/root/usr/bin/* "$module"; do
   while read -r library path; do
     owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1 || true)
     [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1 || true)
