@@ -10,6 +10,7 @@
 #include <QMimeData>
 
 #include "message_box_watch.h"
+#include "qt_test_main.h"
 
 namespace aerimon::output {
 namespace {
@@ -53,8 +54,5 @@ TEST(CopyToClipboard, TellsTheUserWhenTheClipboardRefuses) {
 }  // namespace aerimon::output
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return aerimon::test::RunQtTests(argc, argv);
 }

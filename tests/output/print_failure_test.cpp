@@ -19,6 +19,7 @@
 #include "output/print_report.h"
 #include "output/report_page.h"
 #include "output/report_painter.h"
+#include "qt_test_main.h"
 
 namespace aerimon::output {
 namespace {
@@ -167,10 +168,6 @@ TEST(PrintReport, TellsTheUserWhenThereIsNoDefaultPrinter) {
 }  // namespace aerimon::output
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never a real printer: no print scheduler is reachable from these tests.
-  qputenv("CUPS_SERVER", "/nonexistent/aerimon-no-cups");
-  QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  aerimon::test::KeepPrintersOutOfReach();
+  return aerimon::test::RunQtTests(argc, argv);
 }

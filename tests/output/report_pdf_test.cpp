@@ -11,37 +11,35 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <string>
 
 #include "output/print_job.h"
 #include "output/report_page.h"
 #include "output/report_painter.h"
 #include "output/value_lines.h"
+#include "displayed_texts_samples.h"
 #include "pdf_reader.h"
+#include "qt_test_main.h"
 
 namespace aerimon::output {
 namespace {
 
 using test::PdfLines;
 using test::PdfWord;
+using test::StartState;
 
 const QString kTitle = QStringLiteral("Aerimon - 免费软件");
 
-DisplayedTexts StartState() {
-  DisplayedTexts t;
-  t.txtCelDry = " 20.0";
-  t.lblKelDry = " 293.2";
-  t.lblFarDry = " 68.0";
-  t.txtCelWet = " 14.0";
-  t.lblKelWet = " 287.2";
-  t.lblFarWet = " 57.2";
-  t.lblHum = " 51.02";
-  t.lblEnthalpy = " 39.32";
-  t.lblMoisture = " 8.85";
-  t.lblMoisturekg = " 0.00750";
-  t.txtBar = "101.325";
-  t.lblVelocity = " 0.0";
-  t.lblVelPress = " 0.00";
-  return t;
+// `texts` with the leading blanks of every value removed.
+DisplayedTexts WithoutLeadingBlanks(DisplayedTexts texts) {
+  for (std::string* text :
+       {&texts.txtCelDry, &texts.lblKelDry, &texts.lblFarDry, &texts.txtCelWet,
+        &texts.lblKelWet, &texts.lblFarWet, &texts.lblHum, &texts.lblEnthalpy,
+        &texts.lblMoisture, &texts.lblMoisturekg, &texts.txtBar, &texts.lblVelocity,
+        &texts.lblVelPress}) {
+    text->erase(0, text->find_first_not_of(' '));
+  }
+  return texts;
 }
 
 QFont WindowFont(double points) {
@@ -127,20 +125,7 @@ TEST_F(ReportPdf, HoldsTheTitleAndTheThirteenLinesInOrderOnOnePage) {
 TEST_F(ReportPdf, ValuesStartAtColumnThirtyAndThePressureOneColumnFurther) {
   // No value here starts with a blank, so each value's first word starts
   // exactly where its tab put it.
-  DisplayedTexts texts;
-  texts.txtCelDry = "20.0";
-  texts.lblKelDry = "293.2";
-  texts.lblFarDry = "68.0";
-  texts.txtCelWet = "14.0";
-  texts.lblKelWet = "287.2";
-  texts.lblFarWet = "57.2";
-  texts.lblHum = "51.02";
-  texts.lblEnthalpy = "39.32";
-  texts.lblMoisture = "8.85";
-  texts.lblMoisturekg = "0.00750";
-  texts.txtBar = "101.325";
-  texts.lblVelocity = "0.0";
-  texts.lblVelPress = "0.00";
+  const DisplayedTexts texts = WithoutLeadingBlanks(StartState());
   const auto pages = test::ReadPdfWords(Print(texts, WindowFont(9)));
   ASSERT_EQ(pages.size(), 1u);
   const auto lines = PdfLines(pages[0]);
@@ -241,10 +226,6 @@ TEST_F(ReportPdf, OnlyTheTitleIsBold) {
 }  // namespace aerimon::output
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never a real printer: no print scheduler is reachable from these tests.
-  qputenv("CUPS_SERVER", "/nonexistent/aerimon-no-cups");
-  QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  aerimon::test::KeepPrintersOutOfReach();
+  return aerimon::test::RunQtTests(argc, argv);
 }

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the main function of an output test with widgets does: a QApplication
+// on the offscreen platform (unless the environment names another), then
+// every test.
+#include <QApplication>
+#include <QtGlobal>
+#include <gtest/gtest.h>
+
+namespace aerimon::test {
+
+inline int RunQtTests(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
+
+// Never a real printer: points the print system at a scheduler that does not
+// exist, so none is reachable from the tests.
+inline void KeepPrintersOutOfReach() { qputenv("CUPS_SERVER", "/nonexistent/aerimon-no-cups"); }
+
+}  // namespace aerimon::test
