@@ -5,37 +5,58 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+
+#include "displayed_texts_samples.h"
 
 namespace aerimon::output {
 namespace {
 
-DisplayedTexts StartState() {
-  DisplayedTexts t;
-  t.txtCelDry = " 20.0";
-  t.lblKelDry = " 293.2";
-  t.lblFarDry = " 68.0";
-  t.txtCelWet = " 14.0";
-  t.lblKelWet = " 287.2";
-  t.lblFarWet = " 57.2";
-  t.lblHum = " 51.02";
-  t.lblEnthalpy = " 39.32";
-  t.lblMoisture = " 8.85";
-  t.lblMoisturekg = " 0.00750";
-  t.txtBar = "101.325";
-  t.lblVelocity = " 0.0";
-  t.lblVelPress = " 0.00";
-  return t;
-}
+using test::StartState;
 
-struct Case {
-  const char* name;
-  DisplayedTexts texts;
-  std::string psych;
-  std::string velocity;
+// The blocks of the start state, in full.
+const std::string kStartPsych =
+    "Aerimon V1.1\r\n"
+    "Dry Bulb Temperature =  20.0 Celsius\r\n"
+    "Dry Bulb Temperature =  293.2 Kelvin\r\n"
+    "Dry Bulb Temperature =  68.0 Fahrenheit\r\n"
+    "Wet Bulb Temperature =  14.0 Celsius\r\n"
+    "Wet Bulb Temperature =  287.2 Kelvin\r\n"
+    "Wet Bulb Temperature =  57.2 Fahrenheit\r\n"
+    "Relative Humidity =  51.02 %\r\n"
+    "Enthalpy =  39.32 kJ/kg\r\n"
+    "Moisture Content =  8.85 g/m3\r\n"
+    "Moisture Content =  0.00750 kg/kg of dry air\r\n"
+    "Barometric Pressure = 101.325 kPa\r\n";
+const std::string kStartVelocity =
+    "Aerimon V1.1\r\n"
+    "Barometric Pressure = 101.325 kPa\r\n"
+    "Velocity =  0.0 m/s\r\n"
+    "Velocity Pressure =  0.00 Pa\r\n";
+
+// A whole line of a block, without its CR LF, and the line expected instead.
+struct LineChange {
+  std::string_view from, to;
 };
 
-Case NegativeHumidity() {
+// `block` with each line changed; a line the block does not hold fails the
+// test, so that a mistyped line cannot pass unnoticed.
+std::string WithLines(std::string block, std::initializer_list<LineChange> changes) {
+  for (const LineChange& change : changes) {
+    const std::string from = "\n" + std::string(change.from) + "\r\n";
+    const std::size_t at = block.find(from);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "no line \"" << change.from << "\" in the block";
+      continue;
+    }
+    block.replace(at, from.size(), "\n" + std::string(change.to) + "\r\n");
+  }
+  return block;
+}
+
+DisplayedTexts NegativeHumidity() {
   DisplayedTexts t = StartState();
   t.txtCelWet = " 6.0";
   t.lblKelWet = " 279.2";
@@ -44,101 +65,81 @@ Case NegativeHumidity() {
   t.lblEnthalpy = " 20.00";
   t.lblMoisture = "< 0";
   t.lblMoisturekg = "< 0";
-  return {"humidity below zero", t,
-          "Aerimon V1.1\r\n"
-          "Dry Bulb Temperature =  20.0 Celsius\r\n"
-          "Dry Bulb Temperature =  293.2 Kelvin\r\n"
-          "Dry Bulb Temperature =  68.0 Fahrenheit\r\n"
-          "Wet Bulb Temperature =  6.0 Celsius\r\n"
-          "Wet Bulb Temperature =  279.2 Kelvin\r\n"
-          "Wet Bulb Temperature =  42.8 Fahrenheit\r\n"
-          "Relative Humidity = < 0 %\r\n"
-          "Enthalpy =  20.00 kJ/kg\r\n"
-          "Moisture Content = < 0 g/m3\r\n"
-          "Moisture Content = < 0 kg/kg of dry air\r\n"
-          "Barometric Pressure = 101.325 kPa\r\n",
-          "Aerimon V1.1\r\n"
-          "Barometric Pressure = 101.325 kPa\r\n"
-          "Velocity =  0.0 m/s\r\n"
-          "Velocity Pressure =  0.00 Pa\r\n"};
+  return t;
 }
 
-Case NoResult() {
-  // A pressure that the calculations cannot use: the markers and an empty
-  // caption are copied as they stand.
+// A pressure that the calculations cannot use: the markers and an empty
+// caption are copied as they stand.
+DisplayedTexts NoResult() {
   DisplayedTexts t = StartState();
   t.txtBar = "abc";
   t.lblHum = " *******";
   t.lblEnthalpy = "";
   t.lblVelocity = " 12.5";
   t.lblVelPress = " *******";
-  return {"markers and an empty caption", t,
-          "Aerimon V1.1\r\n"
-          "Dry Bulb Temperature =  20.0 Celsius\r\n"
-          "Dry Bulb Temperature =  293.2 Kelvin\r\n"
-          "Dry Bulb Temperature =  68.0 Fahrenheit\r\n"
-          "Wet Bulb Temperature =  14.0 Celsius\r\n"
-          "Wet Bulb Temperature =  287.2 Kelvin\r\n"
-          "Wet Bulb Temperature =  57.2 Fahrenheit\r\n"
-          "Relative Humidity =  ******* %\r\n"
-          "Enthalpy =  kJ/kg\r\n"
-          "Moisture Content =  8.85 g/m3\r\n"
-          "Moisture Content =  0.00750 kg/kg of dry air\r\n"
-          "Barometric Pressure = abc kPa\r\n",
-          "Aerimon V1.1\r\n"
-          "Barometric Pressure = abc kPa\r\n"
-          "Velocity =  12.5 m/s\r\n"
-          "Velocity Pressure =  ******* Pa\r\n"};
+  return t;
 }
 
-Case Unconfirmed() {
-  // Typed into the boxes but not yet confirmed with Enter: the texts as
-  // typed, next to results still computed from the previous values.
+// Typed into the boxes but not yet confirmed with Enter: the texts as typed,
+// next to results still computed from the previous values.
+DisplayedTexts Unconfirmed() {
   DisplayedTexts t = StartState();
   t.txtCelDry = "25";
   t.txtCelWet = "  1,5 x";
   t.txtBar = "98.5 kPa";
-  return {"unconfirmed text boxes", t,
-          "Aerimon V1.1\r\n"
-          "Dry Bulb Temperature = 25 Celsius\r\n"
-          "Dry Bulb Temperature =  293.2 Kelvin\r\n"
-          "Dry Bulb Temperature =  68.0 Fahrenheit\r\n"
-          "Wet Bulb Temperature =   1,5 x Celsius\r\n"
-          "Wet Bulb Temperature =  287.2 Kelvin\r\n"
-          "Wet Bulb Temperature =  57.2 Fahrenheit\r\n"
-          "Relative Humidity =  51.02 %\r\n"
-          "Enthalpy =  39.32 kJ/kg\r\n"
-          "Moisture Content =  8.85 g/m3\r\n"
-          "Moisture Content =  0.00750 kg/kg of dry air\r\n"
-          "Barometric Pressure = 98.5 kPa kPa\r\n",
-          "Aerimon V1.1\r\n"
-          "Barometric Pressure = 98.5 kPa kPa\r\n"
-          "Velocity =  0.0 m/s\r\n"
-          "Velocity Pressure =  0.00 Pa\r\n"};
+  return t;
 }
 
 TEST(Blocks, AreBuiltByteForByteFromTheDisplayedTexts) {
+  struct Case {
+    const char* name;
+    DisplayedTexts texts;
+    std::string psych;
+    std::string velocity;
+  };
   const Case cases[] = {
-      {"start state", StartState(),
-       "Aerimon V1.1\r\n"
-       "Dry Bulb Temperature =  20.0 Celsius\r\n"
-       "Dry Bulb Temperature =  293.2 Kelvin\r\n"
-       "Dry Bulb Temperature =  68.0 Fahrenheit\r\n"
-       "Wet Bulb Temperature =  14.0 Celsius\r\n"
-       "Wet Bulb Temperature =  287.2 Kelvin\r\n"
-       "Wet Bulb Temperature =  57.2 Fahrenheit\r\n"
-       "Relative Humidity =  51.02 %\r\n"
-       "Enthalpy =  39.32 kJ/kg\r\n"
-       "Moisture Content =  8.85 g/m3\r\n"
-       "Moisture Content =  0.00750 kg/kg of dry air\r\n"
-       "Barometric Pressure = 101.325 kPa\r\n",
-       "Aerimon V1.1\r\n"
-       "Barometric Pressure = 101.325 kPa\r\n"
-       "Velocity =  0.0 m/s\r\n"
-       "Velocity Pressure =  0.00 Pa\r\n"},
-      NegativeHumidity(),
-      NoResult(),
-      Unconfirmed(),
+      {"start state", StartState(), kStartPsych, kStartVelocity},
+      {"humidity below zero", NegativeHumidity(),
+       WithLines(kStartPsych,
+                 {
+                     {"Wet Bulb Temperature =  14.0 Celsius",
+                      "Wet Bulb Temperature =  6.0 Celsius"},
+                     {"Wet Bulb Temperature =  287.2 Kelvin",
+                      "Wet Bulb Temperature =  279.2 Kelvin"},
+                     {"Wet Bulb Temperature =  57.2 Fahrenheit",
+                      "Wet Bulb Temperature =  42.8 Fahrenheit"},
+                     {"Relative Humidity =  51.02 %", "Relative Humidity = < 0 %"},
+                     {"Enthalpy =  39.32 kJ/kg", "Enthalpy =  20.00 kJ/kg"},
+                     {"Moisture Content =  8.85 g/m3", "Moisture Content = < 0 g/m3"},
+                     {"Moisture Content =  0.00750 kg/kg of dry air",
+                      "Moisture Content = < 0 kg/kg of dry air"},
+                 }),
+       kStartVelocity},
+      {"markers and an empty caption", NoResult(),
+       WithLines(kStartPsych,
+                 {
+                     {"Relative Humidity =  51.02 %", "Relative Humidity =  ******* %"},
+                     {"Enthalpy =  39.32 kJ/kg", "Enthalpy =  kJ/kg"},
+                     {"Barometric Pressure = 101.325 kPa", "Barometric Pressure = abc kPa"},
+                 }),
+       WithLines(kStartVelocity,
+                 {
+                     {"Barometric Pressure = 101.325 kPa", "Barometric Pressure = abc kPa"},
+                     {"Velocity =  0.0 m/s", "Velocity =  12.5 m/s"},
+                     {"Velocity Pressure =  0.00 Pa", "Velocity Pressure =  ******* Pa"},
+                 })},
+      {"unconfirmed text boxes", Unconfirmed(),
+       WithLines(kStartPsych,
+                 {
+                     {"Dry Bulb Temperature =  20.0 Celsius", "Dry Bulb Temperature = 25 Celsius"},
+                     {"Wet Bulb Temperature =  14.0 Celsius",
+                      "Wet Bulb Temperature =   1,5 x Celsius"},
+                     {"Barometric Pressure = 101.325 kPa", "Barometric Pressure = 98.5 kPa kPa"},
+                 }),
+       WithLines(kStartVelocity,
+                 {
+                     {"Barometric Pressure = 101.325 kPa", "Barometric Pressure = 98.5 kPa kPa"},
+                 })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
