@@ -8,10 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 desktop_setup
 
-title="Aerimon - 免费软件"
-start_program
-pid=$started_pid
-id=$(wait_for_window "$title" 10 "$pid")
+start_main_window
 sleep 0.5
 
 open_about() {
@@ -51,7 +48,5 @@ for place in "-150 -100" "600 480" "40 30"; do
 done
 
 is_running "$pid" || fail "the program ended"
-wmctrl -ic "$id"
-wait_exit "$pid" 5
-[ "$exit_status" -eq 0 ] || fail "exit status $exit_status after closing"
+close_main_window "$id" "$pid"
 echo PASS

@@ -6,11 +6,17 @@
 # desktop_setup gives every test its own runtime folder (so the program's
 # single-instance lock and socket of one test never meet another test's) and
 # a cleanup on exit that stops, by process id, only what the test started.
+# printing_setup gives a printing test a print scheduler, its own or the one
+# the test run shares.
 set -euo pipefail
 
 desktop_started_pids=()
 desktop_own_display=0
+desktop_own_printing=0
 desktop_runtime_dir=
+
+main_title="Aerimon - 免费软件"
+nothing_printed_title="Aerimon: nothing was printed"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -19,11 +25,20 @@ fail() {
 
 note() { echo "-- $*"; }
 
+# need_tools TOOL...: fails unless every TOOL is installed.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup test installs it)"
+  done
+}
+
 desktop_cleanup() {
   local p
   for p in "${desktop_started_pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${desktop_started_pids[@]}"; do wait "$p" 2>/dev/null || true; done
   desktop_started_pids=()
+  if [ "$desktop_own_printing" = 1 ]; then stop_printing; fi
   if [ "$desktop_own_display" = 1 ]; then stop_desktop; fi
   if [ -n "$desktop_runtime_dir" ]; then rm -rf "$desktop_runtime_dir"; fi
 }
@@ -33,10 +48,7 @@ desktop_cleanup() {
 # failure; elsewhere a private Xvfb with openbox is started for the test.
 desktop_setup() {
   trap desktop_cleanup EXIT
-  local tool
-  for tool in xdotool wmctrl xprop xwininfo xdpyinfo; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup test installs it)"
-  done
+  need_tools xdotool wmctrl xprop xwininfo xdpyinfo
   [ -n "${AERIMON_BIN:-}" ] && [ -x "$AERIMON_BIN" ] || fail "AERIMON_BIN does not name the program"
   if [ -z "${DISPLAY:-}" ]; then
     if [ "${CI:-}" = true ]; then
@@ -67,6 +79,22 @@ start_program() {
   "$@" &
   started_pid=$!
   desktop_started_pids+=("$started_pid")
+}
+
+# start_main_window: starts the program and waits for its main window; sets
+# $pid to the program's process id and $id to the window's.
+start_main_window() {
+  start_program
+  pid=$started_pid
+  id=$(wait_for_window "$main_title" 10 "$pid")
+}
+
+# close_main_window ID PID: closes the main window by its close box; the
+# program must end within 5 s with status 0.
+close_main_window() {
+  wmctrl -ic "$1"
+  wait_exit "$2" 5
+  [ "$exit_status" -eq 0 ] || fail "exit status $exit_status after closing"
 }
 
 # forget_pid PID: the test has reaped it itself.
@@ -201,3 +229,51 @@ near() {
   local d=$(($1 - $2))
   [ "${d#-}" -le "$3" ]
 }
+
+# printing_setup own|shared: a print scheduler whose default destination is
+# the PDF printer $AERIMON_CUPS_PRINTER, its job documents kept in
+# $AERIMON_CUPS_SPOOL. "own": a private one started for this test alone, for
+# tests that change its printers or queues; "shared": the one scripts/test
+# started (CUPS_SERVER and AERIMON_CUPS_SPOOL set), else a private one. A
+# private one is stopped on exit.
+printing_setup() {
+  need_tools lpstat
+  if [ "$1" = shared ] && [ -n "${AERIMON_CUPS_SPOOL:-}" ] && [ -n "${CUPS_SERVER:-}" ]; then
+    return 0
+  fi
+  [ -n "${AERIMON_SOURCE_DIR:-}" ] || fail "no AERIMON_SOURCE_DIR to start a print scheduler"
+  # shellcheck source=/dev/null
+  source "$AERIMON_SOURCE_DIR/scripts/lib/printing.sh"
+  desktop_own_printing=1
+  start_printing
+  [ -n "${AERIMON_CUPS_SPOOL:-}" ] || fail "no private print scheduler"
+}
+
+# file_print ID: File > Print in the main window, from the keyboard (Alt,
+# Down to open the File menu, Return on its first item).
+file_print() {
+  xdotool windowactivate --sync "$1"
+  xdotool key alt; sleep 0.2
+  xdotool key Down; sleep 0.3
+  xdotool key Return
+}
+
+# no_nothing_printed_box: no message box says that nothing was printed.
+no_nothing_printed_box() { [ "$(window_count "$nothing_printed_title")" -eq 0 ]; }
+
+# close_nothing_printed_box PID: waits for the program's message that
+# nothing was printed, closes it with OK (Return) and waits until it is gone.
+close_nothing_printed_box() {
+  local box
+  box=$(wait_for_window "$nothing_printed_title" 10 "$1")
+  xdotool windowactivate --sync "$box" 2>/dev/null || true
+  xdotool key Return
+  wait_until 5 no_nothing_printed_box || fail "the message box did not close"
+}
+
+# print_jobs: how many jobs the PDF printer has had, completed ones included.
+print_jobs() { lpstat -W all -o "$AERIMON_CUPS_PRINTER" | grep -c . || true; }
+
+# printed_since BEFORE: the PDF printer has had more than BEFORE jobs and
+# holds none still to be printed.
+printed_since() { [ "$(print_jobs)" -gt "$1" ] && [ -z "$(lpstat -o "$AERIMON_CUPS_PRINTER")" ]; }

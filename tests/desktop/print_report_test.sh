@@ -9,44 +9,21 @@
 # With AERIMON_REPORT_PDF set, the job's document is copied there.
 source "$(dirname "$0")/lib.sh"
 desktop_setup
-for tool in lpstat pdftotext pdfinfo; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup test installs it)"
-done
+need_tools pdftotext pdfinfo
 work=$(mktemp -d /tmp/aerimon-print-test.XXXXXX)
-own_scheduler=
-cleanup() {
-  desktop_cleanup
-  if [ -n "$own_scheduler" ]; then stop_printing; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [ -z "${AERIMON_CUPS_SPOOL:-}" ] || [ -z "${CUPS_SERVER:-}" ]; then
-  [ -n "${AERIMON_SOURCE_DIR:-}" ] || fail "no print scheduler and no AERIMON_SOURCE_DIR to start one"
-  # shellcheck source=/dev/null
-  source "$AERIMON_SOURCE_DIR/scripts/lib/printing.sh"
-  own_scheduler=1
-  start_printing
-  [ -n "${AERIMON_CUPS_SPOOL:-}" ] || fail "no print scheduler to print to"
-fi
+trap 'desktop_cleanup; rm -rf "$work"' EXIT
+printing_setup shared
 lpstat -d | grep -q "$AERIMON_CUPS_PRINTER" || fail "the PDF printer is not the default destination"
-job_count() { lpstat -W all -o "$AERIMON_CUPS_PRINTER" | grep -c . || true; }
-jobs_before=$(job_count)
+jobs_before=$(print_jobs)
 
-start_program
-pid=$started_pid
-id=$(wait_for_window "Aerimon - 免费软件" 10 "$pid")
-xdotool windowactivate --sync "$id"
+start_main_window
 note "File > Print"
-xdotool key alt; sleep 0.2
-xdotool key Down; sleep 0.3
-xdotool key Return
+file_print "$id"
 
 # The job is complete once the scheduler has passed it on; its document (the
 # PDF the program produced) stays in the spool folder as d<job>-001.
-job_done() { [ "$(job_count)" -gt "$jobs_before" ] && [ -z "$(lpstat -o "$AERIMON_CUPS_PRINTER")" ]; }
-wait_until 30 job_done || { lpstat -W all -o >&2; fail "no print job completed"; }
-[ "$(job_count)" -eq $((jobs_before + 1)) ] || fail "not one print job for one Print command"
+wait_until 30 printed_since "$jobs_before" || { lpstat -W all -o >&2; fail "no print job completed"; }
+[ "$(print_jobs)" -eq $((jobs_before + 1)) ] || fail "not one print job for one Print command"
 job=$(lpstat -W completed -o "$AERIMON_CUPS_PRINTER" | awk '{print $1}' | sed 's/.*-//' | sort -n | tail -1)
 document=$(printf '%s/d%05d-001' "$AERIMON_CUPS_SPOOL" "$job")
 [ -f "$document" ] || fail "the job's document $document is not in the spool folder"
@@ -72,7 +49,7 @@ Velocity Pressure = 0.00 Pa
 LINES
 diff -u "$work/expected" "$work/lines" >&2 || fail "the printed lines are not the report's"
 
-[ "$(window_count "Aerimon: nothing was printed")" -eq 0 ] || fail "a message said nothing was printed"
+no_nothing_printed_box || fail "a message said nothing was printed"
 is_running "$pid" || fail "the program ended"
 if [ -n "${AERIMON_REPORT_PDF:-}" ]; then cp "$document" "$AERIMON_REPORT_PDF"; fi
 echo PASS

@@ -5,10 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 desktop_setup
 
-title="Aerimon - 免费软件"
-start_program
-pid=$started_pid
-id=$(wait_for_window "$title" 10 "$pid")
+start_main_window
 
 read -r sw sh <<<"$(screen_size)"
 centred() {
@@ -32,7 +29,5 @@ centred || fail "the window moved after settling: $(outer_geometry "$id")"
 others=$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$id" || true)
 [ -z "$others" ] || fail "the program shows other windows too: $others"
 
-wmctrl -ic "$id"
-wait_exit "$pid" 5
-[ "$exit_status" -eq 0 ] || fail "exit status $exit_status after closing"
+close_main_window "$id" "$pid"
 echo PASS
