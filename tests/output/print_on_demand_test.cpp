@@ -11,6 +11,7 @@
 
 #include "message_box_watch.h"
 #include "output/print_on_demand.h"
+#include "qt_test_main.h"
 
 namespace aerimon::output {
 namespace {
@@ -71,10 +72,6 @@ TEST(PrintModuleFolders, AreTheProgramsFolderAndAFolderBesideIt) {
 }  // namespace aerimon::output
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never a real printer: no print scheduler is reachable from these tests.
-  qputenv("CUPS_SERVER", "/nonexistent/aerimon-no-cups");
-  QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  aerimon::test::KeepPrintersOutOfReach();
+  return aerimon::test::RunQtTests(argc, argv);
 }
