@@ -77,9 +77,13 @@ void CheckMoisture(const Inputs& in, const MoistureTexts& m) {
   const auto& abs = m.absoluteHumidity;
   FUZZ_CHECK(kg.state == abs.state, Describe(in, "moisture states differ", kg.caption + abs.caption));
   if (kg.state == ColourState::Valid) {
-    // Valid means a > 0; below 0.9 ps the moisture content turns negative
-    // with v, so its caption may carry a sign.
+    // Valid means a > 0. A pressure at or below 0.9 ps has no result, so a
+    // humidity of 0 or more gives a moisture content of 0 or more; only a
+    // negative humidity caption (never one CalcRH writes) can make both the
+    // moisture content and the specific volume negative.
     FUZZ_CHECK(MatchesPattern(kg.caption, " 0.00000"), Describe(in, "lblMoisturekg", kg.caption));
+    if (ValText(in.hum) >= 0)
+      FUZZ_CHECK(ValText(kg.caption) >= 0, Describe(in, "lblMoisturekg", kg.caption));
     FUZZ_CHECK(MatchesPattern(abs.caption, " 0.00") && ValText(abs.caption) >= 0,
                Describe(in, "lblMoisture", abs.caption));
   } else {
