@@ -66,7 +66,7 @@ desktop_setup() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
     fail "no window manager on $DISPLAY"
   # In a sanitizer build, leaks inside system libraries are not the program's.
-  export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   desktop_runtime_dir=$(mktemp -d /tmp/aerimon-test-xdg.XXXXXX)
   chmod 700 "$desktop_runtime_dir"
   export XDG_RUNTIME_DIR=$desktop_runtime_dir
