@@ -49,13 +49,13 @@ inline double ReadNumber(const std::string& number) {
   return v;
 }
 
-// ValText: blanks, tabs and line ends (line feeds, and carriage returns,
-// so that a CR LF counts as one line end) are dropped wherever they are, then
-// the leading number is read; no number reads as 0.
+// ValText: blanks, tabs and line feeds are dropped wherever they are (a
+// carriage return is not: it ends the number), then the leading number is
+// read; no number reads as 0.
 inline double ReferenceValText(std::string_view text) {
   std::string packed;
   for (char c : text)
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') packed += c;
+    if (c != ' ' && c != '\t' && c != '\n') packed += c;
   const std::string number = LeadingNumber(packed);
   return number.empty() ? 0.0 : ReadNumber(number);
 }

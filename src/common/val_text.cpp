@@ -11,7 +11,8 @@
 namespace aerimon {
 namespace {
 
-bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// The characters a number may have anywhere in it: blanks, tabs and line feeds.
+bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Walks the text while skipping blanks wherever they stand, and remembers

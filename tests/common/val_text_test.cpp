@@ -35,7 +35,9 @@ TEST(ValText, ReadsTheLeadingNumber) {
       // Blanks, tabs and line feeds are skipped wherever they stand.
       {"1 2", 12},
       {"\t- 1 . 5\n", -1.5},
-      {"1\r\n2", 12},
+      // A carriage return is none of them: it ends the number.
+      {"1\r\n2", 1},
+      {"\r5", 0},
       {"1e 3", 1000},
       // An exponent needs a digit after E and its sign; otherwise the number
       // ends before the E.
