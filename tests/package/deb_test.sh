@@ -79,7 +79,7 @@ mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 # In a sanitizer build, leaks inside system libraries are not the program's.
-export LSAN_OPTIONS="suppressions=$AERIMON_SOURCE_DIR/tests/desktop/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$AERIMON_SOURCE_DIR/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 "$program" >"$work/program.log" 2>&1 &
 pid=$!
 cleanup_program() { kill "$pid" 2>/dev/null || true; }

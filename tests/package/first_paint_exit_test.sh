@@ -17,7 +17,7 @@ if [ -z "${DISPLAY:-}" ]; then
   start_desktop
   trap stop_desktop EXIT
 fi
-export LSAN_OPTIONS="suppressions=$AERIMON_SOURCE_DIR/tests/desktop/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$AERIMON_SOURCE_DIR/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
