@@ -7,8 +7,8 @@
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 
 # float-divide-by-zero stays off: the engine relies on IEEE division giving
-# an infinity or NaN (a pressure of 0, or of 0.9 times the saturation
-# pressure, divides by zero), which its stores (StoreSingle, StoreDouble in
+# an infinity or NaN (a pressure of 0 divides the specific volume by zero),
+# which its stores (StoreSingle, StoreDouble in
 # src/common/single_store.h) then detect and turn into a marker. Everything
 # else undefined, a float store of an out-of-range double included, stops.
 set(_san -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
