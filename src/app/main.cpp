@@ -5,11 +5,13 @@
 
 #include "app/first_paint_exit.h"
 #include "app/instance_channel.h"
+#include "app/platform_choice.h"
 #include "app/start_up.h"
 #include "app/window_restore.h"
 #include "ui/frm_main.h"
 
 int main(int argc, char* argv[]) {
+  aerimon::app::ChoosePlatform();
   QApplication application(argc, argv);
 
   frmMain window;
