@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/command_line.h"
 
+#include <cerrno>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -26,7 +27,14 @@ constexpr std::string_view kUsage =
     "(0.0 to 60.0, wet not above dry), KPA the barometric pressure (default\n"
     "101.325), M_S the air velocity (0.0 to 40.0, default 0).\n"
     "--csv reads rows dry,wet[,pressure[,velocity]] from standard input and\n"
-    "writes one row of results per row; --jobs N computes on N threads.\n";
+    "writes one row of results per row; --jobs N computes on N threads.\n"
+    "The first line may be the header dry,wet,pressure,velocity or its first\n"
+    "two or three names (blanks around names and a UTF-8 byte order mark\n"
+    "allowed); it is skipped. Every other line but a blank one is a row: one\n"
+    "that is not, or that is longer than 65536 bytes, is reported on standard\n"
+    "error with its line number and left out, and the exit status is 1.\n";
+
+static_assert(kMaxLineBytes == 65536, "the usage names the line limit");
 
 struct Options {
   bool help = false;
@@ -35,6 +43,16 @@ struct Options {
   std::optional<std::string_view> jobs, pressure, velocity;
   std::vector<std::string_view> values;
 };
+
+// Writes the text and flushes; on failure says so once on `errors`.
+int WriteAll(std::ostream& out, std::ostream& errors, std::string_view text) {
+  errno = 0;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  if (out) return kExitOk;
+  ReportOutputFailure(errors, errno);
+  return kExitRefused;
+}
 
 int UsageError(std::ostream& errors, std::string_view problem) {
   errors << "aerimon-calc: " << problem << '\n' << kUsage;
@@ -87,9 +105,7 @@ int RunOneState(const Options& options, std::ostream& out, std::ostream& errors)
     errors << "aerimon-calc: " << *reading.error << '\n';
     return kExitRefused;
   }
-  out << ReportText(reading.inputs, psychro::ComputeState(reading.inputs));
-  out.flush();
-  return out ? kExitOk : kExitRefused;
+  return WriteAll(out, errors, ReportText(reading.inputs, psychro::ComputeState(reading.inputs)));
 }
 
 }  // namespace
@@ -98,16 +114,8 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::istream& in
                    std::ostream& out, std::ostream& errors) {
   Options options;
   if (auto problem = ParseOptions(arguments, options)) return UsageError(errors, *problem);
-  if (options.help) {
-    out << kUsage;
-    out.flush();
-    return out ? kExitOk : kExitRefused;
-  }
-  if (options.version) {
-    out << "aerimon-calc " << kVersion << '\n';
-    out.flush();
-    return out ? kExitOk : kExitRefused;
-  }
+  if (options.help) return WriteAll(out, errors, kUsage);
+  if (options.version) return WriteAll(out, errors, "aerimon-calc " + std::string(kVersion) + "\n");
   if (options.csv) {
     if (!options.values.empty() || options.pressure || options.velocity) {
       return UsageError(errors, "--csv takes its values from standard input only");

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/csv_stream.h"
 
+#include <cerrno>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,6 +26,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 struct Block {
   std::string input;             // whole lines; only the very last may lack '\n'
   std::size_t headerLine = kNoLine;  // index of the header line to skip, if here
+  // Index of a line too long to hold, read past and not kept: input holds an
+  // empty line in its place. At most one per block, its last.
+  std::size_t longLine = kNoLine;
   std::string output;            // the rows written for it
   std::vector<std::pair<std::size_t, std::string>> errors;  // line index, message
   std::size_t lines = 0;         // lines in input
@@ -44,12 +49,23 @@ std::size_t ForEachLine(std::string_view text, F&& f) {
   return index;
 }
 
-void ProcessBlock(Block& block) {
+std::string TooLongMessage(std::size_t maxLineBytes) {
+  return "longer than " + std::to_string(maxLineBytes) + " bytes, the most a line may hold";
+}
+
+void ProcessBlock(Block& block, std::size_t maxLineBytes) {
   block.output.clear();
   block.errors.clear();
   std::string error;
   block.lines = ForEachLine(block.input, [&](std::size_t index, std::string_view line) {
-    if (index == block.headerLine || IsBlankLine(line)) return true;
+    if (index == block.headerLine) return true;
+    // Before the blank test: a line read past may have been blank, and a line
+    // is refused for its length the same way whether it was read past or not.
+    if (index == block.longLine || line.size() > maxLineBytes) {
+      block.errors.emplace_back(index, TooLongMessage(maxLineBytes));
+      return true;
+    }
+    if (IsBlankLine(line)) return true;
     const std::optional<TypedState> typed = SplitRow(line, &error);
     if (!typed) {
       block.errors.emplace_back(index, std::move(error));
@@ -65,18 +81,23 @@ void ProcessBlock(Block& block) {
   });
 }
 
-// Cuts the input into blocks of whole lines. A line longer than a block is
-// read whole into one block.
+// Cuts the input into blocks of whole lines. A line is held whole up to the
+// line limit; one that grows beyond it (with room for a carriage return
+// before its line feed) is cut off: its block ends with it, replaced by an
+// empty line, and the rest of it is read past without being kept. A block
+// therefore never holds more than the limit plus two reads.
 class BlockReader {
  public:
-  BlockReader(std::istream& in, std::size_t blockBytes)
-      : in_(in), blockBytes_(blockBytes == 0 ? 1 : blockBytes) {}
+  BlockReader(std::istream& in, std::size_t blockBytes, std::size_t maxLineBytes)
+      : in_(in), blockBytes_(blockBytes == 0 ? 1 : blockBytes), maxLineBytes_(maxLineBytes) {}
 
   // False when the input is used up (or could not be read).
   bool Next(Block& block) {
     block.input.swap(carry_);
     carry_.clear();
     block.headerLine = kNoLine;
+    block.longLine = kNoLine;
+    if (skipping_) SkipRestOfLine();
     while (!ended_) {
       const std::size_t old = block.input.size();
       block.input.resize(old + blockBytes_);
@@ -94,10 +115,17 @@ class BlockReader {
         block.input.resize(old + lastFeed + 1);
         break;
       }
+      // No line feed yet: the block is one unfinished line.
+      if (UnfinishedLineBytes(block.input) > maxLineBytes_ + 1) {
+        block.input.assign("\n");
+        block.longLine = 0;
+        skipping_ = !ended_;
+        break;
+      }
     }
     if (atStart_) {
       // Spreadsheets often save CSV with a UTF-8 byte order mark; left in,
-      // it would make a first data row look like a header and drop it.
+      // it would spoil a first row or header.
       if (std::string_view(block.input).starts_with(kByteOrderMark))
         block.input.erase(0, kByteOrderMark.size());
       atStart_ = false;
@@ -110,22 +138,46 @@ class BlockReader {
   bool failed() const { return failed_; }
 
  private:
-  // The first line that is not blank is a header unless it starts with a
-  // number; it may come after blank lines, even in a later block.
+  // The bytes of a line so far, a byte order mark at the start of the input
+  // not counted.
+  std::size_t UnfinishedLineBytes(std::string_view line) const {
+    return line.size() - (atStart_ && line.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
+  }
+
+  // Reads past the rest of a line that was too long, up to and with its
+  // line feed, keeping none of it.
+  void SkipRestOfLine() {
+    skipping_ = false;
+    in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    if (in_.bad()) {
+      failed_ = ended_ = true;
+    } else if (in_.eof()) {
+      ended_ = true;
+    }
+  }
+
+  // The first line that is not blank may be the header; it may come after
+  // blank lines, even in a later block. A line too long is never the header.
   void FindHeader(Block& block) {
     ForEachLine(block.input, [&](std::size_t index, std::string_view line) {
+      if (index == block.longLine || line.size() > maxLineBytes_) {
+        headerDecided_ = true;
+        return false;
+      }
       if (IsBlankLine(line)) return true;
       headerDecided_ = true;
-      if (!StartsWithNumber(line)) block.headerLine = index;
+      if (IsHeaderLine(line)) block.headerLine = index;
       return false;
     });
   }
 
   std::istream& in_;
   std::size_t blockBytes_;
+  std::size_t maxLineBytes_;
   std::string carry_;  // the start of a line whose end is not read yet
   bool ended_ = false;
   bool failed_ = false;
+  bool skipping_ = false;  // the rest of a line too long is still to be read past
   bool headerDecided_ = false;
   bool atStart_ = true;
 };
@@ -138,6 +190,9 @@ class BlockWriter {
   // False once the output could not be written.
   bool Write(const Block& block) {
     if (!block.errors.empty()) {
+      // Standard error is tied to standard output and would flush it first;
+      // flush here instead, so that a failing write is seen with its errno.
+      if (!Finish()) return false;
       refused_ = true;
       std::string text;
       for (const auto& [index, message] : block.errors) {
@@ -153,34 +208,48 @@ class BlockWriter {
 
   bool WriteOut(std::string_view text) {
     if (!failed_) {
+      errno = 0;
       out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-      if (!out_) failed_ = true;
+      NoteFailure();
     }
     return !failed_;
   }
 
   bool Finish() {
     if (!failed_) {
+      errno = 0;
       out_.flush();
-      if (!out_) failed_ = true;
+      NoteFailure();
     }
     return !failed_;
   }
 
   bool refused() const { return refused_; }
+  // The errno of the write that failed, 0 when it set none.
+  int error() const { return error_; }
 
  private:
   std::ostream& out_;
   std::ostream& errors_;
+  // Called right after a write or flush, so that errno is still the one the
+  // failed system call left.
+  void NoteFailure() {
+    if (!out_) {
+      failed_ = true;
+      error_ = errno;
+    }
+  }
+
   std::size_t linesBefore_ = 0;
   bool refused_ = false;
   bool failed_ = false;
+  int error_ = 0;
 };
 
-void RunSerial(BlockReader& reader, BlockWriter& writer) {
+void RunSerial(BlockReader& reader, BlockWriter& writer, std::size_t maxLineBytes) {
   Block block;
   while (reader.Next(block)) {
-    ProcessBlock(block);
+    ProcessBlock(block, maxLineBytes);
     if (!writer.Write(block)) break;
   }
 }
@@ -191,8 +260,11 @@ void RunSerial(BlockReader& reader, BlockWriter& writer) {
 // four slots per worker let the others go on meanwhile.
 class ParallelRun {
  public:
-  ParallelRun(BlockReader& reader, BlockWriter& writer, unsigned jobs)
-      : reader_(reader), writer_(writer), slots_(4 * static_cast<std::size_t>(jobs) + 2) {}
+  ParallelRun(BlockReader& reader, BlockWriter& writer, unsigned jobs, std::size_t maxLineBytes)
+      : reader_(reader),
+        writer_(writer),
+        maxLineBytes_(maxLineBytes),
+        slots_(4 * static_cast<std::size_t>(jobs) + 2) {}
 
   // False when no thread could be started; nothing has been read then.
   bool Run(unsigned jobs) {
@@ -267,7 +339,7 @@ class ParallelRun {
         sequence = claimed_++;
       }
       Slot& slot = SlotFor(sequence);
-      ProcessBlock(slot.block);
+      ProcessBlock(slot.block, maxLineBytes_);
       {
         std::lock_guard lock(mutex_);
         slot.done = true;
@@ -304,6 +376,7 @@ class ParallelRun {
 
   BlockReader& reader_;
   BlockWriter& writer_;
+  std::size_t maxLineBytes_;
   std::vector<Slot> slots_;
   std::mutex mutex_;
   std::condition_variable workAvailable_, slotFree_, slotDone_;
@@ -316,21 +389,30 @@ class ParallelRun {
 }  // namespace
 
 int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors, const CsvOptions& options) {
-  BlockReader reader(in, options.blockBytes);
+  BlockReader reader(in, options.blockBytes, options.maxLineBytes);
   BlockWriter writer(out, errors);
   if (writer.WriteOut(CsvHeader())) {
     bool ran = false;
     if (options.jobs > 1) {
-      ParallelRun run(reader, writer, options.jobs);
+      ParallelRun run(reader, writer, options.jobs, options.maxLineBytes);
       ran = run.Run(options.jobs);
     }
-    if (!ran) RunSerial(reader, writer);
+    if (!ran) RunSerial(reader, writer, options.maxLineBytes);
   }
   const bool written = writer.Finish();
+  if (!written) ReportOutputFailure(errors, writer.error());
   if (reader.failed()) {
     errors << "aerimon-calc: the input could not be read\n";
   }
   return written && !reader.failed() && !writer.refused() ? 0 : 1;
+}
+
+void ReportOutputFailure(std::ostream& errors, int error) {
+  if (error == EPIPE) return;
+  errors << "aerimon-calc: the output could not be written";
+  if (error != 0) errors << ": " << std::generic_category().message(error);
+  errors << '\n';
+  errors.flush();
 }
 
 }  // namespace aerimon::cli

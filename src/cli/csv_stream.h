@@ -5,8 +5,9 @@
 //
 // The input is taken in blocks of whole lines; each block is parsed, computed
 // and formatted on its own, and the blocks are written in order as they are
-// done. Memory therefore stays at a bounded number of blocks (plus the
-// longest line) however long the input is, and output appears as it goes.
+// done. Memory therefore stays at a bounded number of blocks, each at most
+// a few blocks' bytes above the line limit, however long the input or any
+// line in it is, and output appears as it goes.
 // With more than one job the blocks are computed on worker threads while the
 // calling thread reads and a writer thread writes.
 #include <cstddef>
@@ -15,16 +16,30 @@
 
 namespace aerimon::cli {
 
+// The longest line a batch takes, not counting its line end: far above any
+// real row. A longer line is reported and skipped without being held.
+inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
 struct CsvOptions {
   unsigned jobs = 1;                    // threads computing rows
   std::size_t blockBytes = 4 * 1024;    // input read per block (lines kept whole)
+  std::size_t maxLineBytes = kMaxLineBytes;
 };
 
-// Runs the batch. Error messages, one per bad row and naming its line
-// number, go to `errors`. Gives 0 when every row was written, 1 when a row
-// was refused or reading or writing failed (a failed write, such as a closed
-// pipe, ends the run at once and quietly).
+// Runs the batch. The first line that is not blank may be the tool's own
+// header (IsHeaderLine) and is then skipped; blank lines are skipped; every
+// other line gives a row or, on `errors`, one message naming its line
+// number. Gives 0 when every row was written, 1 when a row was refused or
+// reading or writing failed. A failed write ends the run at once with one
+// message saying why, except for a reader that went away (a closed pipe),
+// which ends it quietly.
 int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors,
            const CsvOptions& options = {});
+
+// The message for output that could not be written, once, on `errors`:
+// `error` is the errno of the failed write (0 when not known). Nothing for
+// EPIPE: a reader that stopped reading (`aerimon-calc --csv | head`) is no
+// fault of the run.
+void ReportOutputFailure(std::ostream& errors, int error);
 
 }  // namespace aerimon::cli

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/row_input.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <system_error>
 
 #include "cli/text_cache.h"
 #include "common/text_to_number.h"
@@ -23,12 +26,32 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// A typed value that is wholly one finite number. TextToNumber decides what
-// a number is; infinities and NaN are refused as well, whatever their
-// spelling, since the window could never be given one.
-bool IsNumber(std::string_view text) {
-  const std::optional<double> value = TextToNumber(text);
-  return value && std::isfinite(*value);
+// What a typed value is. TextToNumber decides what a number is; infinities
+// and NaN are refused as well, whatever their spelling, since the window
+// could never be given one. A plain number whose magnitude no double holds
+// (1e400) is told apart, so that the message says what is wrong with it.
+enum class Kind : std::uint8_t { kNotANumber, kNumber, kBeyondDoubleRange };
+
+// True where the text (without blanks around it) is written as a plain
+// number, sign, digits, point and exponent, but its magnitude overflows a
+// double. Called only for texts TextToNumber refused, which leaves an
+// underflow (1e-400, read as 0) out of the question.
+bool IsBeyondDoubleRange(std::string_view text) {
+  if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+  if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.')) {
+    return false;
+  }
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  return error == std::errc::result_out_of_range && end == text.data() + text.size();
+}
+
+Kind KindOf(std::string_view text) {
+  if (const std::optional<double> value = TextToNumber(text)) {
+    return std::isfinite(*value) ? Kind::kNumber : Kind::kNotANumber;
+  }
+  return IsBeyondDoubleRange(text) ? Kind::kBeyondDoubleRange : Kind::kNotANumber;
 }
 
 std::string NotANumber(std::string_view name, std::string_view text) {
@@ -41,25 +64,27 @@ std::string NotANumber(std::string_view name, std::string_view text) {
 // the bar's range stay outside it and are refused below instead of being
 // clamped onto the bar.
 struct Entered {
-  bool number = false;
+  Kind kind = Kind::kNotANumber;
   std::int16_t position = 0;
 };
 
 Entered EnterValue(std::string_view text) {
-  if (!IsNumber(text)) return {};
-  return {true, psychro::TemperaturePositionFor(psychro::NormaliseTemperatureText(text),
+  const Kind kind = KindOf(text);
+  if (kind != Kind::kNumber) return {kind, 0};
+  return {kind, psychro::TemperaturePositionFor(psychro::NormaliseTemperatureText(text),
                                                 std::numeric_limits<std::int16_t>::min(),
                                                 std::numeric_limits<std::int16_t>::max())};
 }
 
 struct EnteredPressure {
-  bool number = false;
+  Kind kind = Kind::kNotANumber;
   std::string text;
 };
 
 EnteredPressure EnterPressure(std::string_view text) {
-  if (!IsNumber(text)) return {};
-  return {true, psychro::NormalisePressureText(text)};
+  const Kind kind = KindOf(text);
+  if (kind != Kind::kNumber) return {kind, {}};
+  return {kind, psychro::NormalisePressureText(text)};
 }
 
 // Per thread, so that the batch's workers share nothing.
@@ -72,11 +97,13 @@ bool ReadPosition(std::string_view name, std::string_view typed, std::int16_t ma
                   std::string_view range, std::int16_t& position, StateReading& reading) {
   const std::string_view text = Trimmed(typed);
   const Entered entered = enteredValues.Get(text, EnterValue);
-  if (!entered.number) {
+  if (entered.kind == Kind::kNotANumber) {
     reading.error = NotANumber(name, text);
     return false;
   }
-  if (entered.position < 0 || entered.position > maximum) {
+  // A magnitude beyond the double range is far outside the bar's range too.
+  if (entered.kind == Kind::kBeyondDoubleRange || entered.position < 0 ||
+      entered.position > maximum) {
     reading.error = std::string(name) + " " + QuoteForMessage(text) + " is outside " +
                     std::string(range);
     return false;
@@ -103,8 +130,13 @@ StateReading ReadState(const TypedState& typed) {
   }
   const std::string_view pressure = Trimmed(typed.pressure);
   EnteredPressure enteredPressure = enteredPressures.Get(pressure, EnterPressure);
-  if (!enteredPressure.number) {
+  if (enteredPressure.kind == Kind::kNotANumber) {
     reading.error = NotANumber("pressure", pressure);
+    return reading;
+  }
+  if (enteredPressure.kind == Kind::kBeyondDoubleRange) {
+    reading.error = "pressure " + QuoteForMessage(pressure) +
+                    " is out of range (its magnitude is beyond 1.8e308)";
     return reading;
   }
   if (!ReadPosition("velocity", typed.velocity, kVelocityMaximum, "0.0 to 40.0 m/s",
@@ -146,12 +178,17 @@ bool IsBlankLine(std::string_view line) {
   return true;
 }
 
-bool StartsWithNumber(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && IsBlank(line[i])) ++i;
-  if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
-  auto digit = [&line](std::size_t at) { return at < line.size() && line[at] >= '0' && line[at] <= '9'; };
-  return digit(i) || (i < line.size() && line[i] == '.' && digit(i + 1));
+bool IsHeaderLine(std::string_view line) {
+  std::size_t count = 0;
+  while (true) {
+    const std::size_t comma = line.find(',');
+    if (count == std::size(kInputColumns) || Trimmed(line.substr(0, comma)) != kInputColumns[count]) {
+      return false;
+    }
+    ++count;
+    if (comma == std::string_view::npos) return count >= 2;
+    line.remove_prefix(comma + 1);
+  }
 }
 
 std::string QuoteForMessage(std::string_view text) {

@@ -44,10 +44,14 @@ std::optional<TypedState> SplitRow(std::string_view line, std::string* error);
 // True where the line is empty or holds only blanks and tabs.
 bool IsBlankLine(std::string_view line);
 
-// True where the line, after leading blanks, begins with a number: an
-// optional sign, then a digit or a point followed by a digit. A first line
-// that does not is a header.
-bool StartsWithNumber(std::string_view line);
+// The names of the input columns, in their order.
+inline constexpr std::string_view kInputColumns[] = {"dry", "wet", "pressure", "velocity"};
+
+// True where the line is the tool's own header: the first two to four names
+// of kInputColumns, separated by commas, each with blanks and tabs around it
+// allowed ("dry,wet", " dry , wet , pressure "). Only this line may stand
+// first in a batch without being read as a row.
+bool IsHeaderLine(std::string_view line);
 
 // A typed value as an error message may quote it: printable ASCII kept,
 // every other byte as \xNN, and cut short when long, so that no input can

@@ -47,6 +47,88 @@ expect "batch with bad rows" 1 "$header$default_row$default_row\$" \
   '61,14\n20,14\n\n20\n20,14' --csv
 expect "batch on threads" 0 "$header$default_row$default_row\$" '' '20,14\r\n20,14\r\n' --csv --jobs 4
 
+# Only the tool's own header is skipped: any other first line is a row, and
+# one that is not a row is reported as line 1.
+not_a_number() { echo "^aerimon-calc: line 1: dry bulb '$1' is not a number\\|\$"; }
+expect "quoted first line" 1 "$header\$" "$(not_a_number '"20"')" '"20","14"\n' --csv
+expect "letters first" 1 "$header$default_row\$" "$(not_a_number abc)" 'abc,1\n20,14\n' --csv
+expect "blank first field" 1 "$header\$" "$(not_a_number '')" ' ,14\n' --csv
+expect "nan first" 1 "$header\$" "$(not_a_number nan)" 'nan,14\n' --csv
+expect "binary first line" 1 "$header\$" '^aerimon-calc: line 1: expected 2 to 4 fields.*\|aerimon-calc: line 2: ' \
+  '\x89PNG\r\n\x1a\n\x00\x00\r' --csv
+expect "own header with a byte order mark and blanks" 0 "$header$default_row\$" '' \
+  '\xef\xbb\xbf dry , wet ,\tpressure\r\n20,14,101.325\r\n' --csv
+
+# A number beyond the double range is out of range, not "not a number".
+expect "pressure beyond the double range" 1 "$header\$" \
+  "^aerimon-calc: line 1: pressure '1e400' is out of range \\(its magnitude is beyond 1\\.8e308\\)\\|\$" \
+  '20,14,1e400\n' --csv
+expect "dry bulb beyond the double range" 1 '' \
+  "^aerimon-calc: dry bulb '1e400' is outside 0\\.0 to 60\\.0 C\\|\$" '' 1e400 14
+
+# A full disk: status 1 and one message that says what failed, whether the
+# failure shows at the first write or only when the output is flushed.
+if [ -c /dev/full ]; then
+  full_message='^aerimon-calc: the output could not be written: No space left on device\|$'
+  for args in "20 14" "--help" "--csv" "--csv --jobs 4"; do
+    # shellcheck disable=SC2086
+    printf '20,14\n61,14\n' | "$calc" $args >/dev/full 2>"$work/err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "/dev/full, $args: exit status $status, expected 1"
+    check_stream "/dev/full, $args" stderr "$work/err" "$full_message"
+  done
+else
+  echo "note: no /dev/full here; the full-disk case was not run"
+fi
+
+# A line far beyond the line limit, and gigabytes without any line end: the
+# line is reported and read past in bounded memory. peak_run FILLER-BYTES
+# FILLER-BYTE TAIL JOBS runs "20,14\n" (left out when TAIL is "none"),
+# FILLER-BYTES copies of FILLER-BYTE, then TAIL, and prints the exit status
+# and the tool's peak resident memory in KiB. The peak is the tool's own
+# VmHWM, read while it still waits for the end of its input: by then it has
+# read all but what the pipe holds. (A child's rusage would count the memory
+# of the interpreter it was forked from.)
+peak_run() {
+  python3 - "$calc" "$work" "$@" <<'PY'
+import subprocess, sys
+calc, work, filler, byte, tail, jobs = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5], sys.argv[6]
+with open(work + "/out", "wb") as out, open(work + "/err", "wb") as err:
+    run = subprocess.Popen([calc, "--csv", "--jobs", jobs], stdin=subprocess.PIPE, stdout=out, stderr=err)
+    if tail != "none":
+        run.stdin.write(b"20,14\n")
+    chunk = bytes([int(byte)]) * (1 << 20)
+    while filler > 0:
+        run.stdin.write(chunk[:min(filler, len(chunk))])
+        filler -= len(chunk)
+    if tail != "none":
+        run.stdin.write(tail.encode().decode("unicode_escape").encode())
+    run.stdin.flush()
+    with open("/proc/%d/status" % run.pid) as status:
+        peak = next(line.split()[1] for line in status if line.startswith("VmHWM:"))
+    run.stdin.close()
+    print(run.wait(), peak)
+PY
+}
+too_long='longer than 65536 bytes, the most a line may hold'
+for jobs in 1 4; do
+  read -r status base < <(peak_run $((1024 * 1024)) 10 '\n25,18\n' "$jobs")
+  [ "$status" -eq 0 ] || fail "short rows, $jobs jobs: exit status $status"
+  read -r status peak < <(peak_run $((100 * 1024 * 1024)) 55 '\n25,18\n' "$jobs")
+  [ "$status" -eq 1 ] || fail "100 MB line, $jobs jobs: exit status $status, expected 1"
+  check_stream "100 MB line, $jobs jobs" stdout "$work/out" "$header$default_row"'25\.0,'
+  check_stream "100 MB line, $jobs jobs" stderr "$work/err" "^aerimon-calc: line 2: $too_long\|\$"
+  [ "$peak" -le $((base + 8192)) ] ||
+    fail "100 MB line, $jobs jobs: peak memory $peak KiB, a one-row run takes $base KiB"
+  echo "100 MB line, $jobs jobs: peak $peak KiB (rows alone: $base KiB)"
+done
+read -r status peak < <(peak_run $((2 * 1024 * 1024 * 1024)) 0 none 1)
+[ "$status" -eq 1 ] || fail "2 GiB of NUL bytes: exit status $status, expected 1"
+check_stream "2 GiB of NUL bytes" stdout "$work/out" "$header\$"
+check_stream "2 GiB of NUL bytes" stderr "$work/err" "^aerimon-calc: line 1: $too_long\|\$"
+[ "$peak" -le $((base + 8192)) ] || fail "2 GiB of NUL bytes: peak memory $peak KiB, a one-row run takes $base KiB"
+echo "2 GiB of NUL bytes without a line end: peak $peak KiB"
+
 # A reader that stops after the first line: the tool must end by itself with
 # status 1, neither killed by SIGPIPE (141) nor hanging, and say nothing.
 awk 'BEGIN { for (d = 0; d <= 600; d++) for (w = 0; w <= d; w += 5) printf "%.1f,%.1f\n", d / 10, w / 10 }' \

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,9 @@ TEST(CommandLine, RefusesAStateTheWindowWouldClamp) {
       {{"75", "14"}, "aerimon-calc: dry bulb '75' is outside 0.0 to 60.0 C\n"},
       {{"20", "25"}, "aerimon-calc: wet bulb '25' is above dry bulb '20'\n"},
       {{"20", "14", "--pressure", "98.5 kPa"}, "aerimon-calc: pressure '98.5 kPa' is not a number\n"},
+      {{"20", "14", "--pressure", "1e400"},
+       "aerimon-calc: pressure '1e400' is out of range (its magnitude is beyond 1.8e308)\n"},
+      {{"1e400", "14"}, "aerimon-calc: dry bulb '1e400' is outside 0.0 to 60.0 C\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -104,6 +109,34 @@ TEST(CommandLine, VersionIsTheProjectsAndStopsTheRun) {
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.out, "aerimon-calc " + std::string(kVersion) + "\n");
     EXPECT_EQ(run.errors, "");
+  }
+}
+
+// Fails every write with ENOSPC, as a full disk does.
+class FullDevice : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize) override {
+    errno = ENOSPC;
+    return 0;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    errno = ENOSPC;
+    return traits_type::eof();
+  }
+};
+
+TEST(CommandLine, SaysOnceWhyTheOutputCouldNotBeWritten) {
+  const std::vector<std::vector<std::string_view>> runs = {
+      {"20", "14"}, {"--help"}, {"--version"}, {"--csv"}, {"--csv", "--jobs", "3"}};
+  for (const auto& arguments : runs) {
+    SCOPED_TRACE(arguments.front());
+    std::istringstream in("20,14\n25,18\n");
+    FullDevice full;
+    std::ostream out(&full);
+    std::ostringstream errors;
+    EXPECT_EQ(RunCommandLine(arguments, in, out, errors), kExitRefused);
+    EXPECT_EQ(errors.str(), "aerimon-calc: the output could not be written: No space left on device\n");
   }
 }
 

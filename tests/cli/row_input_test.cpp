@@ -51,6 +51,7 @@ struct BadCase {
 
 TEST(ReadState, RefusesWhatTheWindowWouldClampOrMisread) {
   using namespace std::string_view_literals;
+  const std::string kHugeDigits = "1" + std::string(400, '0');
   const BadCase cases[] = {
       {"dry above 60", {"75", "14"}, "dry bulb '75' is outside 0.0 to 60.0 C"},
       {"dry rounds above 60", {"60.05", "14"}, "dry bulb '60.05' is outside"},
@@ -67,7 +68,18 @@ TEST(ReadState, RefusesWhatTheWindowWouldClampOrMisread) {
       {"hexadecimal", {"0x10", "1"}, "dry bulb '0x10' is not a number"},
       {"not a number spelt out", {"nan", "1"}, "dry bulb 'nan' is not a number"},
       {"infinity", {"20", "14", "inf"}, "pressure 'inf' is not a number"},
-      {"beyond the double range", {"20", "14", "1e400"}, "pressure '1e400' is not a number"},
+      {"pressure beyond the double range", {"20", "14", "1e400"},
+       "pressure '1e400' is out of range (its magnitude is beyond 1.8e308)"},
+      {"pressure beyond it below zero", {"20", "14", " -1.5E+400 "},
+       "pressure '-1.5E+400' is out of range"},
+      {"dry beyond the double range", {"1e400", "14"}, "dry bulb '1e400' is outside 0.0 to 60.0 C"},
+      {"wet beyond it below zero", {"20", "-1e400"}, "wet bulb '-1e400' is outside 0.0 to 60.0 C"},
+      {"velocity beyond it", {"20", "14", "101.325", "9e999"},
+       "velocity '9e999' is outside 0.0 to 40.0 m/s"},
+      {"a huge number written out", {"20", "14", std::string_view(kHugeDigits)},
+       "pressure '1000000000"},
+      {"two signs and a huge number", {"20", "14", "+-1e400"}, "pressure '+-1e400' is not a number"},
+      {"a huge number with a unit", {"20", "14", "1e400 kPa"}, "pressure '1e400 kPa' is not a number"},
       {"NUL byte", {"20\0"sv, "14"}, "dry bulb '20\\x00' is not a number"},
       {"quoted", {"\"20\"", "14"}, "dry bulb '\"20\"' is not a number"},
   };
@@ -114,19 +126,39 @@ TEST(SplitRow, TakesTwoToFourFields) {
   EXPECT_NE(error.find("found 5"), std::string::npos) << error;
 }
 
-TEST(StartsWithNumber, TellsAHeaderFromARow) {
+TEST(IsHeaderLine, TakesOnlyTheToolsOwnColumnNames) {
+  using namespace std::string_view_literals;
   struct Case {
-    const char* line;
-    bool number;
+    std::string_view line;
+    bool header;
   };
   const Case cases[] = {
-      {"20,14", true},   {"  -5,1", true},   {"+.5,0", true},  {".5,0", true},
-      {"dry,wet", false}, {"", false},      {".,1", false},   {"-,1", false},
-      {"\"20\",14", false}, {"e5,1", false},
+      {"dry,wet", true},
+      {"dry,wet,pressure", true},
+      {"dry,wet,pressure,velocity", true},
+      {" dry\t, wet ,\tpressure , velocity\t", true},
+      {"dry", false},
+      {"dry,wet,pressure,velocity,", false},
+      {"dry,wet,pressure,velocity,extra", false},
+      {"dry,wet,velocity", false},
+      {"wet,dry", false},
+      {"dry_c,wet_c", false},
+      {"Dry,Wet", false},
+      {"dry,wet,kPa", false},
+      {"\"dry\",\"wet\"", false},
+      {"d ry,wet", false},
+      {"dry,,wet", false},
+      {"dry,wet\0"sv, false},
+      {"20,14", false},
+      {"\"20\",\"14\"", false},
+      {"abc,1", false},
+      {" ,14", false},
+      {"nan,14", false},
+      {"", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(StartsWithNumber(c.line), c.number);
+    SCOPED_TRACE(QuoteForMessage(c.line));
+    EXPECT_EQ(IsHeaderLine(c.line), c.header);
   }
 }
 
