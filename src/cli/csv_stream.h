@@ -5,9 +5,9 @@
 //
 // The input is taken in blocks of whole lines; each block is parsed, computed
 // and formatted on its own, and the blocks are written in order as they are
-// done. Memory therefore stays at a bounded number of blocks, each at most
-// a few blocks' bytes above the line limit, however long the input or any
-// line in it is, and output appears as it goes.
+// done. Memory therefore stays at a bounded number of blocks, none holding
+// more than the line limit and two reads, however long the input or any line
+// in it is, and output appears as it goes.
 // With more than one job the blocks are computed on worker threads while the
 // calling thread reads and a writer thread writes.
 #include <cstddef>
