@@ -70,7 +70,7 @@ expect "dry bulb beyond the double range" 1 '' \
 # failure shows at the first write or only when the output is flushed.
 if [ -c /dev/full ]; then
   full_message='^aerimon-calc: the output could not be written: No space left on device\|$'
-  for args in "20 14" "--help" "--csv" "--csv --jobs 4"; do
+  for args in "20 14" "--help" "--version" "--csv" "--csv --jobs 4"; do
     # shellcheck disable=SC2086
     printf '20,14\n61,14\n' | "$calc" $args >/dev/full 2>"$work/err"
     status=$?
