@@ -26,11 +26,14 @@
 #include <functional>
 #include <vector>
 
+#include "support/frm_main_access.h"
 #include "ui/frm_main.h"
 
 namespace {
 
-frmMain* window = nullptr;
+using aerimon::ui::frmMain;
+
+aerimon::ui::Widgets* ui = nullptr;  // the window's widgets
 
 // Brings the window to rest: pending repaints done, nothing queued.
 void Settle() { QCoreApplication::processEvents(); }
@@ -106,10 +109,10 @@ std::vector<Action> DryBulbChanges() {
   for (int wet = 0; wet < 600; wet += 5) {
     for (int dry = std::max(wet - 5, 0); dry < 600; dry += 5) {
       actions.push_back({[wet] {
-                           window->hsbDry->setValue(600);
-                           window->hsbWet->setValue(wet);
+                           ui->hsbDry->setValue(600);
+                           ui->hsbWet->setValue(wet);
                          },
-                         [dry] { window->hsbDry->setValue(dry); }});
+                         [dry] { ui->hsbDry->setValue(dry); }});
     }
   }
   return actions;
@@ -125,14 +128,14 @@ std::vector<Action> DragSteps() {
       std::function<void()> setUp = [] {};
       if (position == 599) {
         setUp = [wet] {
-          window->hsbDry->setSliderDown(false);  // ends the previous drag
-          window->hsbDry->setValue(600);
-          window->hsbWet->setValue(wet);
-          window->hsbDry->setSliderDown(true);
+          ui->hsbDry->setSliderDown(false);  // ends the previous drag
+          ui->hsbDry->setValue(600);
+          ui->hsbWet->setValue(wet);
+          ui->hsbDry->setSliderDown(true);
         };
       }
       // What QScrollBar does for each mouse move while the thumb is held.
-      actions.push_back({setUp, [position] { window->hsbDry->setSliderPosition(position); },
+      actions.push_back({setUp, [position] { ui->hsbDry->setSliderPosition(position); },
                          position == 599});
     }
   }
@@ -149,12 +152,12 @@ std::vector<Action> PressureEnters() {
     for (int dry = wet; dry <= 600; dry += 25) {
       for (const char* pressure : kPressures) {
         actions.push_back({[wet, dry, pressure] {
-                             window->hsbDry->setValue(600);
-                             window->hsbWet->setValue(wet);
-                             window->hsbDry->setValue(dry);
-                             window->txtBar->setText(QString::fromLatin1(pressure));
+                             ui->hsbDry->setValue(600);
+                             ui->hsbWet->setValue(wet);
+                             ui->hsbDry->setValue(dry);
+                             ui->txtBar->setText(QString::fromLatin1(pressure));
                            },
-                           [] { QTest::keyClick(window->txtBar, Qt::Key_Return); }});
+                           [] { QTest::keyClick(ui->txtBar, Qt::Key_Return); }});
       }
     }
   }
@@ -171,7 +174,7 @@ void BM_DragStep(benchmark::State& state) {
   static const std::vector<Action> actions = EveryStrideth(DragSteps());
   static std::vector<double> fastest;
   RunActions(state, actions, fastest);
-  window->hsbDry->setSliderDown(false);
+  ui->hsbDry->setSliderDown(false);
 }
 
 void BM_PressureEnter(benchmark::State& state) {
@@ -205,11 +208,9 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   frmMain main;
-  window = &main;
+  ui = &frmMain::TestAccess::Controls(main);
   // The displays as start-up leaves them.
-  main.hsbWet_Change();
-  main.hsbDry_Change();
-  main.hsbVelocity_Change();
+  main.FillDisplays();
   main.show();
   Settle();
 

@@ -14,7 +14,7 @@ int main(int argc, char* argv[]) {
   aerimon::app::ChoosePlatform();
   QApplication application(argc, argv);
 
-  frmMain window;
+  aerimon::ui::frmMain window;
   aerimon::app::InstanceChannel channel(aerimon::app::DefaultChannelPlace(),
                                         [](const QString& title) {
                                           aerimon::app::RestoreWindowTitled(title);

@@ -11,7 +11,7 @@
 
 namespace aerimon::app {
 
-StartUp::StartUp(frmMain& window, InstanceChannel& channel) : window_(window), channel_(channel) {
+StartUp::StartUp(ui::frmMain& window, InstanceChannel& channel) : window_(window), channel_(channel) {
   window_.setAboutHandler([this] { about_.Show(window_); });
 }
 
@@ -23,9 +23,7 @@ StartUp::Outcome StartUp::Form_Load() {
   }
   CentreWindow();
   about_.Load();
-  window_.hsbWet_Change();
-  window_.hsbDry_Change();
-  window_.CalcVelocityPressure();
+  window_.FillDisplays();
   return Outcome::Running;
 }
 

@@ -3,13 +3,12 @@
 // Form_Load: what happens between creating the main window and showing it.
 // A second start hands over to the running instance and never shows its
 // window; the only instance centres its window, creates the About dialog
-// hidden and fills every display by running the temperature handlers and the
-// velocity calculation once.
+// hidden and fills every display (frmMain::FillDisplays).
 #include <QString>
 
 #include "app/about_box.h"
 
-class frmMain;
+namespace aerimon::ui { class frmMain; }
 
 namespace aerimon::app {
 
@@ -22,7 +21,7 @@ class StartUp {
     HandedOver,  // a second start: the own window is closed, end now
   };
 
-  StartUp(frmMain& window, InstanceChannel& channel);
+  StartUp(ui::frmMain& window, InstanceChannel& channel);
 
   Outcome Form_Load();
 
@@ -32,7 +31,7 @@ class StartUp {
   void HandOver(const QString& savedTitle);
   void CentreWindow();
 
-  frmMain& window_;
+  ui::frmMain& window_;
   InstanceChannel& channel_;
   AboutBox about_;
 };

@@ -1,30 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// frmMain, the calculator's one working window.
+// frmMain, the calculator's one working window, as Qt widgets.
 //
-// The controls are the whole state of the program: the scroll bars hold the
-// temperatures and the velocity, the pressure box holds the pressure as text,
-// and the result labels hold the results as captions. Input handlers keep the
-// displays in step with the bars and run the calculation procedures, which
-// read the controls, ask the engine (psychro/) for the texts and colour
-// states, and write them back. Later procedures read earlier results only
-// from the captions (the relative humidity from lblHum), exactly as shown.
+// Its behaviour is the window model's (window/window_model.h): the model
+// holds the controls' values and runs the handlers; this window shows them.
+// A user's action on a widget goes to the model (a bar's new value or drag,
+// an edited text, Enter and the other keys, the focus, the reset button),
+// and every value, text, selection, caption and colour state the model
+// writes goes to its widget at once, inside the handler that writes it, so
+// the widgets always show the model's controls. The menu commands are the
+// window's own: the copies, the report, the About box and Exit.
 #include <QMainWindow>
-#include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "output/displayed_texts.h"
+#include "window/window_model.h"
 
-class QAction;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QScrollBar;
+namespace aerimon::ui {
 
-namespace aerimon::app { class StartUp; }
-struct FrmMainTestAccess;
+struct Widgets;
 
 class frmMain : public QMainWindow {
   Q_OBJECT
@@ -33,35 +28,34 @@ class frmMain : public QMainWindow {
   explicit frmMain(QWidget* parent = nullptr);
   ~frmMain() override;
 
-  // The controls, by the names the program's handlers use.
-  QGroupBox *Frame1, *Frame2, *Frame3, *Frame4, *Frame5, *Frame6, *Frame7, *Frame8;
-  QScrollBar *hsbDry, *hsbWet, *hsbVelocity;
-  QLineEdit *txtCelDry, *txtCelWet, *txtBar;
-  QLabel *lblKelDry, *lblFarDry, *lblKelWet, *lblFarWet;
-  QLabel *lblHum, *lblEnthalpy, *lblMoisture, *lblMoisturekg, *lblDew;
-  QLabel *lblVelocity, *lblVelPress;
-  QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7;
-  QLabel *Label8, *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;
-  QPushButton* cmdBarReset;
-  QMenu *mnufile, *mnucopy;
-  QAction *mnuprint, *mnu001, *mnuexit, *mnupsych, *mnuveloc, *mnuabout;
+  // Fills every display from the stored inputs, as start-up does before the
+  // window is first shown: the two temperatures' change handlers, wet bulb
+  // first, then the velocity calculation.
+  void FillDisplays();
 
-  // Temperature inputs.
-  void hsbDry_Change();
-  void hsbWet_Change();
-  void hsbDry_Scroll();
-  void hsbWet_Scroll();
-  void txtCelDry_KeyPress(std::int16_t& KeyAscii);
-  void txtCelWet_KeyPress(std::int16_t& KeyAscii);
-  void txtCelDry_GotFocus();
-  void txtCelWet_GotFocus();
+  // Every text the copies and the report take, as the controls show it now.
+  output::DisplayedTexts displayedTexts() const;
 
-  // Pressure and velocity inputs.
-  void txtBar_KeyPress(std::int16_t& KeyAscii);
-  void txtBar_GotFocus();
-  void cmdBarReset_Click();
-  void hsbVelocity_Change();
-  void hsbVelocity_Scroll();
+  // The application shell owns the About dialog; mnuabout_Click runs this.
+  void setAboutHandler(std::function<void()> handler);
+
+  // Reaches the widgets, the model and the handlers; defined only by the
+  // tests.
+  struct TestAccess;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  friend struct TestAccess;
+
+  void BuildFrames();
+  void BuildControls();
+  void BuildMenu();
+  void ConnectHandlers();
+
+  // Shows what the model has just written into one of its controls.
+  void ShowControl(window::Control control, window::Aspect aspect);
 
   // Menu commands.
   void mnuprint_Click();
@@ -73,44 +67,9 @@ class frmMain : public QMainWindow {
   // Closing the window ends the program.
   void Form_Unload();
 
-  // Every text the copies and the report take, as the controls show it now.
-  aerimon::output::DisplayedTexts displayedTexts() const;
-
-  // The application shell owns the About dialog; mnuabout_Click runs this.
-  void setAboutHandler(std::function<void()> handler);
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  friend class aerimon::app::StartUp;  // the first calculation at start-up
-  friend struct FrmMainTestAccess;     // the window tests run the same calls
-
-  // The controls of one temperature (dry or wet bulb); the twin handlers
-  // share one implementation over this.
-  struct TemperatureControls {
-    QScrollBar* bar;
-    QLineEdit* box;
-    QLabel* kelvin;
-    QLabel* fahrenheit;
-    QScrollBar* other;  // the bar the wet <= dry rule sets
-  };
-  TemperatureControls DryControls() const;
-  TemperatureControls WetControls() const;
-  void TemperatureChange(const TemperatureControls& t);
-  void TemperatureScroll(const TemperatureControls& t);
-  void TemperatureKeyPress(const TemperatureControls& t, std::int16_t& KeyAscii);
-  void KeepWetAtOrBelowDry(const TemperatureControls& t);
-
-  void BuildFrames();
-  void BuildControls();
-  void BuildMenu();
-  void ConnectHandlers();
-
-  void CalcRH();
-  void CalcEnthalpy();
-  void CalcMoisture();
-  void CalcVelocityPressure();
-
+  window::WindowModel model_;
+  std::unique_ptr<Widgets> widgets_;
   std::function<void()> aboutHandler_;
 };
+
+}  // namespace aerimon::ui

@@ -6,12 +6,14 @@
 #include <QMouseEvent>
 #include <limits>
 
+#include "window/window_model.h"
+
 namespace aerimon::ui {
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
 
 int KeyAsciiOf(const QKeyEvent& event) {
-  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return 13;
+  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return window::kEnterKey;
   const QString text = event.text();
   if (text.size() != 1) return -1;
   const char16_t code = text.front().unicode();

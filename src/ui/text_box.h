@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A single-line text box that raises the window's KeyPress and GotFocus
-// handlers. KeyPress gets the character code of the key (13 for Return and
-// for the keypad's Enter); a handler that sets it to 0 swallows the key, so
+// handlers. KeyPress gets the character code of the key (kEnterKey for
+// Return and for the keypad's Enter); a handler that sets it to 0 swallows the key, so
 // the box never sees it. Every other key reaches the box unchanged: nothing
 // is filtered and the length is not limited below Qt's default. GotFocus
 // runs when the focus moves into the box (Tab, a click, code), not when it

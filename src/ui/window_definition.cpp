@@ -4,7 +4,7 @@
 namespace aerimon::ui {
 namespace {
 
-using F = frmMain;
+using F = Widgets;
 
 constexpr FrameDefinition kFrames[] = {
     {&F::Frame1, "Frame1", "干球温度", 120, 120, 3495, 1695, 1},
@@ -57,20 +57,14 @@ const ControlDefinition kControls[] = {
     {&F::lblDew, "lblDew", &F::Frame7, "", 240, 360, 975, 255, 35, Style::ResultLabel, "摄氏度"},
     {&F::Label14, "Label14", &F::Frame7, "摄氏度", 1320, 360, 735, 255, 36, Style::CaptionLabel, ""},
 
-    {&F::txtBar, "txtBar", &F::Frame8, "101.325", 240, 840, 855, 285, 38, Style::TextBox, "kPa"},
+    // The boxes' texts as created are the window model's ("101.325" here).
+    {&F::txtBar, "txtBar", &F::Frame8, "", 240, 840, 855, 285, 38, Style::TextBox, "kPa"},
     {&F::Label9, "Label9", &F::Frame8, "kPa", 1200, 840, 345, 255, 39, Style::CaptionCentred, ""},
-};
-
-constexpr ScrollRange kScrollRanges[] = {
-    {&F::hsbDry, 0, 600, 200},
-    {&F::hsbWet, 0, 600, 140},
-    {&F::hsbVelocity, 0, 400, 0},
 };
 
 }  // namespace
 
 std::span<const FrameDefinition> Frames() { return kFrames; }
 std::span<const ControlDefinition> Controls() { return kControls; }
-std::span<const ScrollRange> ScrollRanges() { return kScrollRanges; }
 
 }  // namespace aerimon::ui

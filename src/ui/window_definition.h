@@ -1,24 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The main window as data: every frame and control with its caption,
-// position and size in twips, and its tab index. frmMain builds itself from
-// these tables; the window tests check the built widgets against them.
+// The main window's widgets, and the window as data: every frame and control
+// with its caption, position and size in twips, and its tab index. frmMain
+// builds itself from these tables; the window tests check the built widgets
+// against them.
 #include <span>
 #include <variant>
 
-#include "ui/frm_main.h"
+#include "window/twips.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
 
 namespace aerimon::ui {
 
-inline constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
+class TextBox;
+
+// The widgets of frmMain, by the names of its controls.
+struct Widgets {
+  // The group frames, children of the client area.
+  QGroupBox *Frame1, *Frame2, *Frame3, *Frame4, *Frame5, *Frame6, *Frame7, *Frame8;
+  // The inputs.
+  QScrollBar *hsbDry, *hsbWet, *hsbVelocity;
+  TextBox *txtCelDry, *txtCelWet, *txtBar;
+  QPushButton* cmdBarReset;
+  // The result labels.
+  QLabel *lblKelDry, *lblFarDry, *lblKelWet, *lblFarWet;
+  QLabel *lblHum, *lblEnthalpy, *lblMoisture, *lblMoisturekg, *lblDew;
+  QLabel *lblVelocity, *lblVelPress;
+  // The fixed captions.
+  QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7;
+  QLabel *Label8, *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;
+  // The menu.
+  QMenu *mnufile, *mnucopy;
+  QAction *mnuprint, *mnu001, *mnuexit, *mnupsych, *mnuveloc, *mnuabout;
+};
+
+using window::Px;
 
 // The client area below the menu bar.
 inline constexpr int kClientWidth = 6150;   // twips
 inline constexpr int kClientHeight = 5310;  // twips
 
 struct FrameDefinition {
-  QGroupBox* frmMain::*member;
+  QGroupBox* Widgets::*member;
   const char* name;
   const char* caption;  // UTF-8
   int left, top, width, height;  // twips, in the client area
@@ -35,34 +64,22 @@ enum class Style {
   TextBox,         // blue on white, single line
 };
 
-using ControlMember =
-    std::variant<QScrollBar* frmMain::*, QLineEdit* frmMain::*, QLabel* frmMain::*,
-                 QPushButton* frmMain::*>;
+using ControlMember = std::variant<QScrollBar* Widgets::*, TextBox* Widgets::*,
+                                   QLabel* Widgets::*, QPushButton* Widgets::*>;
 
 struct ControlDefinition {
   ControlMember member;
   const char* name;
-  QGroupBox* frmMain::*frame;  // nullptr: a child of the client area
-  const char* caption;         // UTF-8: caption or initial text
+  QGroupBox* Widgets::*frame;  // nullptr: a child of the client area
+  const char* caption;         // UTF-8: caption; a text box's text is the model's
   int left, top, width, height;  // twips, relative to the frame
   int tabIndex;
   Style style;
   const char* unit;  // UTF-8 unit of the value shown, for assistive tools
 };
 
-struct ScrollRange {
-  QScrollBar* frmMain::*member;
-  int minimum, maximum, initial;  // tenths of the unit
-};
-
-// The stored step of each bar is 10 and the other step 1: the arrows move
-// by a tenth and a click in the trough by a whole unit.
-inline constexpr int kArrowStep = 1;
-inline constexpr int kPageStep = 10;
-
 std::span<const FrameDefinition> Frames();
 std::span<const ControlDefinition> Controls();
-std::span<const ScrollRange> ScrollRanges();
 
 inline constexpr const char* kWindowTitle = "Aerimon - 免费软件";
 

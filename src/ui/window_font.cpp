@@ -2,20 +2,20 @@
 #include "ui/window_font.h"
 
 #include <QFontDatabase>
-#include <QStringList>
 
 namespace aerimon::ui {
 
 QFont WindowFont() {
-  static const bool registered = [] {
-    if (!QFontDatabase::hasFamily(QString::fromLatin1(kWindowFontFamily))) {
-      QFont::insertSubstitutions(QString::fromLatin1(kWindowFontFamily),
-                                 {QString::fromLatin1(kSubstituteFamily)});
-    }
-    return true;
-  }();
-  (void)registered;
-  QFont font(QString::fromLatin1(kWindowFontFamily));
+  // The family is asked for by a name that is installed. A request for a
+  // missing family, even with a substitute registered for it, sends Qt
+  // through fontconfig's fallback search for that name again for every
+  // engine it builds (about 10 M instructions at start-up). The question
+  // itself costs little beyond filling Qt's font database, which the first
+  // font in use would fill anyway.
+  static const QString family = QFontDatabase::hasFamily(QString::fromLatin1(kWindowFontFamily))
+                                    ? QString::fromLatin1(kWindowFontFamily)
+                                    : QString::fromLatin1(kSubstituteFamily);
+  QFont font(family);
   font.setPointSize(9);
   font.setWeight(QFont::Bold);
   font.setItalic(false);

@@ -9,9 +9,9 @@ inline constexpr const char* kWindowFontFamily = "MS Sans Serif";
 // Chinese glyphs of the captions as well as the Latin ones.
 inline constexpr const char* kSubstituteFamily = "WenQuanYi Micro Hei";
 
-// "MS Sans Serif", 9 point, bold. Where that family is missing, registers
-// the substitute for it once, so the same font request draws every Chinese
-// caption instead of empty boxes.
+// "MS Sans Serif", 9 point, bold; where that family is not installed, the
+// substitute in its place, so that every Chinese caption is drawn instead
+// of empty boxes.
 QFont WindowFont();
 
 }  // namespace aerimon::ui

@@ -53,7 +53,7 @@ QRect AppTest::RunAbout(const std::function<void(frmAbout&)>& whileOpen) {
     whileOpen(*dialog);
   });
   poll.start(10);
-  window_->mnuabout_Click();
+  frmMain::TestAccess::mnuabout_Click(*window_);
   EXPECT_TRUE(ran) << "the About dialog did not open";
   return shown;
 }

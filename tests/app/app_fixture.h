@@ -12,11 +12,14 @@
 
 #include "app/instance_channel.h"
 #include "app/start_up.h"
+#include "support/frm_main_access.h"
 #include "ui/frm_main.h"
 
 class frmAbout;
 
 namespace aerimon::app::test {
+
+using ui::frmMain;
 
 class AppTest : public ::testing::Test {
  protected:
@@ -29,6 +32,9 @@ class AppTest : public ::testing::Test {
   // Runs mnuabout_Click; `whileOpen` runs once the dialog is up and must
   // hide or close it. Returns the dialog's outer rectangle as shown.
   QRect RunAbout(const std::function<void(frmAbout&)>& whileOpen);
+
+  // The main window's widgets.
+  ui::Widgets& ui() { return frmMain::TestAccess::Controls(*window_); }
 
   QTemporaryDir dir_;
   std::unique_ptr<frmMain> window_;

@@ -31,9 +31,9 @@ class HandOverTest : public AppTest {
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("bye bye"));
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(startUp_->about().dialog(), nullptr) << "no About dialog in a second start";
-    EXPECT_TRUE(window_->lblHum->text().isEmpty()) << "no calculation in a second start";
-    EXPECT_TRUE(window_->txtCelDry->text().isEmpty());
-    EXPECT_TRUE(window_->lblVelPress->text().isEmpty());
+    EXPECT_TRUE(ui().lblHum->text().isEmpty()) << "no calculation in a second start";
+    EXPECT_TRUE(ui().txtCelDry->text().isEmpty());
+    EXPECT_TRUE(ui().lblVelPress->text().isEmpty());
   }
 
   std::unique_ptr<InstanceChannel> running_;

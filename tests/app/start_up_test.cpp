@@ -31,14 +31,14 @@ TEST_F(AppTest, FormLoadFillsEveryDisplayBeforeTheWindowIsShown) {
     const QWidget* control;
     const char* shown;
   } const cases[] = {
-      {"txtCelDry", window_->txtCelDry, " 20.0"},   {"lblKelDry", window_->lblKelDry, " 293.2"},
-      {"lblFarDry", window_->lblFarDry, " 68.0"},   {"txtCelWet", window_->txtCelWet, " 14.0"},
-      {"lblKelWet", window_->lblKelWet, " 287.2"},  {"lblFarWet", window_->lblFarWet, " 57.2"},
-      {"lblHum", window_->lblHum, " 51.02"},        {"lblEnthalpy", window_->lblEnthalpy, " 38.60"},
-      {"lblMoisturekg", window_->lblMoisturekg, " 0.00749"},
-      {"lblMoisture", window_->lblMoisture, " 8.92"},
-      {"lblDew", window_->lblDew, " 9.69"},         {"lblVelocity", window_->lblVelocity, " 0.0"},
-      {"lblVelPress", window_->lblVelPress, " 0.00"}, {"txtBar", window_->txtBar, "101.325"},
+      {"txtCelDry", ui().txtCelDry, " 20.0"},   {"lblKelDry", ui().lblKelDry, " 293.2"},
+      {"lblFarDry", ui().lblFarDry, " 68.0"},   {"txtCelWet", ui().txtCelWet, " 14.0"},
+      {"lblKelWet", ui().lblKelWet, " 287.2"},  {"lblFarWet", ui().lblFarWet, " 57.2"},
+      {"lblHum", ui().lblHum, " 51.02"},        {"lblEnthalpy", ui().lblEnthalpy, " 38.60"},
+      {"lblMoisturekg", ui().lblMoisturekg, " 0.00749"},
+      {"lblMoisture", ui().lblMoisture, " 8.92"},
+      {"lblDew", ui().lblDew, " 9.69"},         {"lblVelocity", ui().lblVelocity, " 0.0"},
+      {"lblVelPress", ui().lblVelPress, " 0.00"}, {"txtBar", ui().txtBar, "101.325"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -46,11 +46,11 @@ TEST_F(AppTest, FormLoadFillsEveryDisplayBeforeTheWindowIsShown) {
   }
 
   const QColor valid(128, 255, 128), neutral(255, 255, 224);
-  for (const QLabel* label : {window_->lblHum, window_->lblMoisture, window_->lblMoisturekg}) {
+  for (const QLabel* label : {ui().lblHum, ui().lblMoisture, ui().lblMoisturekg}) {
     SCOPED_TRACE(label->objectName().toStdString());
     EXPECT_EQ(label->palette().color(QPalette::Window), valid);
   }
-  EXPECT_EQ(window_->lblDew->palette().color(QPalette::Window), neutral);
+  EXPECT_EQ(ui().lblDew->palette().color(QPalette::Window), neutral);
 
   ASSERT_NE(startUp_->about().dialog(), nullptr) << "the About dialog is created at start-up";
   EXPECT_FALSE(startUp_->about().dialog()->isVisible());

@@ -54,35 +54,19 @@
 #include "output/blocks.h"
 #include "psychro/entered_text.h"
 #include "psychro/state.h"
+#include "support/frm_main_access.h"
+#include "support/window_reading.h"
 #include "ui/frm_main.h"
-
-// The start-up calls, in the order the application shell makes them.
-struct FrmMainTestAccess {
-  static void StartUp(frmMain& window) {
-    window.hsbWet_Change();
-    window.hsbDry_Change();
-    window.CalcVelocityPressure();
-  }
-};
 
 namespace {
 
 using aerimon::fuzz::MatchesPattern;
+using aerimon::ui::frmMain;
+using aerimon::ui::Widgets;
+using aerimon::ui::test::Position;
+using aerimon::ui::test::ShownState;
+using aerimon::ui::test::Text;
 using namespace aerimon::psychro;
-
-std::string Text(const QLabel* label) { return label->text().toStdString(); }
-std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
-std::int16_t Position(const QScrollBar* bar) { return static_cast<std::int16_t>(bar->value()); }
-
-std::optional<ColourState> ShownState(const QLabel* label) {
-  if (!label->autoFillBackground()) return std::nullopt;
-  const QColor background = label->palette().color(QPalette::Window);
-  const QColor text = label->palette().color(QPalette::WindowText);
-  if (background == QColor(255, 255, 224) && text == QColor(0, 0, 0)) return ColourState::Neutral;
-  if (background == QColor(128, 255, 128) && text == QColor(0, 0, 0)) return ColourState::Valid;
-  if (background == QColor(0, 0, 255) && text == QColor(255, 255, 255)) return ColourState::Error;
-  return std::nullopt;
-}
 
 std::string Describe(ColourState state) {
   switch (state) {
@@ -148,12 +132,13 @@ class Storm {
  public:
   Storm(frmMain& window, std::uint64_t seed)
       : w_(window),
+        ui_(frmMain::TestAccess::Controls(window)),
         rng_(seed),
-        dry_{window.hsbDry, window.txtCelDry, window.lblKelDry, window.lblFarDry, "dry", {}, {}, false},
-        wet_{window.hsbWet, window.txtCelWet, window.lblKelWet, window.lblFarWet, "wet", {}, {}, false} {
+        dry_{ui_.hsbDry, ui_.txtCelDry, ui_.lblKelDry, ui_.lblFarDry, "dry", {}, {}, false},
+        wet_{ui_.hsbWet, ui_.txtCelWet, ui_.lblKelWet, ui_.lblFarWet, "wet", {}, {}, false} {
     RanPsychrometric();
     RanVelocity();
-    pressureExpected_ = Text(w_.txtBar);
+    pressureExpected_ = Text(ui_.txtBar);
   }
 
   // Runs the actions; gives the first failure, or "" when all held.
@@ -195,7 +180,7 @@ class Storm {
       case 9: Reset(); break;
       case 10: Copy(Chance(0.5)); break;
       case 11: FocusBox(RandomBox()); break;
-      default: EnterText(w_.txtBar, RandomPressure()); break;
+      default: EnterText(ui_.txtBar, RandomPressure()); break;
     }
   }
 
@@ -212,14 +197,14 @@ class Storm {
         box->objectName().toStdString());
     if (Chance(0.8)) {
       // A click from elsewhere, which selects the whole text to be replaced.
-      w_.cmdBarReset->setFocus(Qt::OtherFocusReason);
+      ui_.cmdBarReset->setFocus(Qt::OtherFocusReason);
       QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
     } else {
       box->setFocus(Qt::TabFocusReason);
     }
     if (paste) box->insert(text);
     else TypeKeys(box, text);
-    if (box == w_.txtBar) pressureTyped_ = true;
+    if (box == ui_.txtBar) pressureTyped_ = true;
     else Model(box).boxState = TemperatureModel::Box::Typed;
   }
 
@@ -250,7 +235,7 @@ class Storm {
     const auto bars = Bars();
     QTest::keyClick(box, keypad ? Qt::Key_Enter : Qt::Key_Return,
                     keypad ? Qt::KeypadModifier : Qt::NoModifier);
-    if (box == w_.txtBar) {
+    if (box == ui_.txtBar) {
       pressureTyped_ = false;
       pressureExpected_ = NormalisePressureText(before);
       RanPsychrometric();
@@ -316,7 +301,7 @@ class Storm {
     const auto now = Bars();
     if (now == bars) return;
     movedInDrag_ = true;
-    if (dragging_ == w_.hsbVelocity) {
+    if (dragging_ == ui_.hsbVelocity) {
       RanVelocity();
       return;
     }
@@ -337,20 +322,20 @@ class Storm {
     dragging_ = nullptr;
     bar->setSliderDown(false);
     if (movedInDrag_) {
-      if (bar == w_.hsbVelocity) {
+      if (bar == ui_.hsbVelocity) {
         RanVelocity();
       } else {
         Model(bar).boxState = TemperatureModel::Box::Display;
         RanPsychrometric();
       }
     }
-    if (bar != w_.hsbVelocity) Model(bar).scrolled = false;
+    if (bar != ui_.hsbVelocity) Model(bar).scrolled = false;
     movedInDrag_ = false;
   }
 
   void Reset() {
     Log("click cmdBarReset");
-    QTest::mouseClick(w_.cmdBarReset, Qt::LeftButton);
+    QTest::mouseClick(ui_.cmdBarReset, Qt::LeftButton);
     pressureTyped_ = false;
     pressureExpected_ = "101.325";
     RanPsychrometric();
@@ -371,7 +356,7 @@ class Storm {
       }
     });
     guard.start(2000);
-    (psych ? w_.mnupsych : w_.mnuveloc)->trigger();
+    (psych ? ui_.mnupsych : ui_.mnuveloc)->trigger();
     guard.stop();
     if (boxShown) failures_ += "the copy showed a message box; ";
     const auto texts = w_.displayedTexts();
@@ -382,7 +367,7 @@ class Storm {
 
   void FocusBox(QLineEdit* box) {
     Log("focus into " + box->objectName().toStdString());
-    w_.cmdBarReset->setFocus(Qt::OtherFocusReason);
+    ui_.cmdBarReset->setFocus(Qt::OtherFocusReason);
     box->setFocus(Qt::TabFocusReason);
     if (box->selectedText() != box->text()) failures_ += box->objectName().toStdString() + " text not selected on focus; ";
   }
@@ -390,16 +375,16 @@ class Storm {
   // ---- the model ------------------------------------------------------------
 
   using BarValues = std::array<int, 3>;  // dry, wet, velocity
-  BarValues Bars() const { return {w_.hsbDry->value(), w_.hsbWet->value(), w_.hsbVelocity->value()}; }
+  BarValues Bars() const { return {ui_.hsbDry->value(), ui_.hsbWet->value(), ui_.hsbVelocity->value()}; }
 
   // After bars may have moved outside a drag: the change handlers of the
   // moved bars ran. True when a temperature bar moved.
   bool AfterBarChanges(const BarValues& before) {
     const auto& b = before;
     bool temperature = false;
-    if (w_.hsbDry->value() != b[0]) dry_.boxState = TemperatureModel::Box::Display, temperature = true;
-    if (w_.hsbWet->value() != b[1]) wet_.boxState = TemperatureModel::Box::Display, temperature = true;
-    if (w_.hsbVelocity->value() != b[2]) RanVelocity();
+    if (ui_.hsbDry->value() != b[0]) dry_.boxState = TemperatureModel::Box::Display, temperature = true;
+    if (ui_.hsbWet->value() != b[1]) wet_.boxState = TemperatureModel::Box::Display, temperature = true;
+    if (ui_.hsbVelocity->value() != b[2]) RanVelocity();
     return temperature;
   }
   void ChangesRan(const BarValues& before) {
@@ -407,8 +392,8 @@ class Storm {
   }
 
   ReadInputs Current() const {
-    return {Position(w_.hsbDry), Position(w_.hsbWet), Position(w_.hsbVelocity), Text(w_.txtBar),
-            Text(w_.lblHum)};
+    return {Position(ui_.hsbDry), Position(ui_.hsbWet), Position(ui_.hsbVelocity), Text(ui_.txtBar),
+            Text(ui_.lblHum)};
   }
   void RanRelativeHumidity() { rhRead_ = Current(); }
   void RanPsychrometric() {
@@ -425,9 +410,9 @@ class Storm {
     f.swap(failures_);
     const auto fail = [&f](const std::string& what) { f += what + "; "; };
 
-    if (w_.hsbWet->value() > w_.hsbDry->value())
-      fail("wet " + std::to_string(w_.hsbWet->value()) + " above dry " + std::to_string(w_.hsbDry->value()));
-    for (auto [bar, max] : {std::pair{w_.hsbDry, 600}, {w_.hsbWet, 600}, {w_.hsbVelocity, 400}}) {
+    if (ui_.hsbWet->value() > ui_.hsbDry->value())
+      fail("wet " + std::to_string(ui_.hsbWet->value()) + " above dry " + std::to_string(ui_.hsbDry->value()));
+    for (auto [bar, max] : {std::pair{ui_.hsbDry, 600}, {ui_.hsbWet, 600}, {ui_.hsbVelocity, 400}}) {
       if (bar->minimum() != 0 || bar->maximum() != max || bar->value() < 0 || bar->value() > max)
         fail(bar->objectName().toStdString() + " at " + std::to_string(bar->value()) + " out of its range");
     }
@@ -450,26 +435,26 @@ class Storm {
       }
     }
     if (!pressureTyped_) {
-      Expect(f, w_.txtBar, pressureExpected_);
-      const std::string p = Text(w_.txtBar);
+      Expect(f, ui_.txtBar, pressureExpected_);
+      const std::string p = Text(ui_.txtBar);
       if (aerimon::NumberToText(aerimon::ValText(p)) != p) fail("txtBar " + Quoted(p) + " not a number text");
     }
 
     // Results, as the engine gives them for what each procedure last read.
     const LabelText rh = CalcRH(rhRead_.wet, rhRead_.dry, rhRead_.pressure);
-    Expect(f, w_.lblHum, rh);
+    Expect(f, ui_.lblHum, rh);
     const bool rhWellFormed = rh.state == ColourState::Valid
                                   ? MatchesPattern(rh.caption, " 0.00")
                                   : rh.caption == "< 0" || rh.caption == " *******";
     if (!rhWellFormed || rh.state == ColourState::Neutral) fail("lblHum " + Quoted(rh.caption));
     const std::string enthalpy = CalcEnthalpy(enthalpyRead_.dry, enthalpyRead_.hum);
-    Expect(f, w_.lblEnthalpy, LabelText{enthalpy, ColourState::Neutral});
+    Expect(f, ui_.lblEnthalpy, LabelText{enthalpy, ColourState::Neutral});
     if (!aerimon::fuzz::IsDisplayOf(enthalpy, " 0.00", false)) fail("lblEnthalpy " + Quoted(enthalpy));
 
     const MoistureTexts m = CalcMoisture(moistureRead_.dry, moistureRead_.pressure, moistureRead_.hum);
-    Expect(f, w_.lblMoisturekg, m.moistureContent);
-    Expect(f, w_.lblMoisture, m.absoluteHumidity);
-    Expect(f, w_.lblDew, m.dewPoint);
+    Expect(f, ui_.lblMoisturekg, m.moistureContent);
+    Expect(f, ui_.lblMoisture, m.absoluteHumidity);
+    Expect(f, ui_.lblDew, m.dewPoint);
     if (m.moistureContent.state != m.absoluteHumidity.state) fail("moisture labels in different states");
     if (m.moistureContent.state == ColourState::Valid
             ? !MatchesPattern(m.moistureContent.caption, " 0.00000") ||
@@ -481,8 +466,8 @@ class Storm {
       fail("lblDew " + Quoted(m.dewPoint.caption));
 
     const VelocityTexts v = CalcVelocityPressure(velocityRead_.velocity, velocityRead_.dry, velocityRead_.pressure);
-    Expect(f, w_.lblVelocity, LabelText{v.velocity, ColourState::Neutral});
-    Expect(f, w_.lblVelPress, LabelText{v.velocityPressure, ColourState::Neutral});
+    Expect(f, ui_.lblVelocity, LabelText{v.velocity, ColourState::Neutral});
+    Expect(f, ui_.lblVelPress, LabelText{v.velocityPressure, ColourState::Neutral});
     if (!MatchesPattern(v.velocity, " 0.0") || !aerimon::fuzz::IsDisplayOf(v.velocityPressure, " 0.00", false))
       fail("velocity " + Quoted(v.velocity) + " " + Quoted(v.velocityPressure));
 
@@ -517,11 +502,11 @@ class Storm {
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
 
   QLineEdit* RandomBox() {
-    QLineEdit* boxes[] = {w_.txtCelDry, w_.txtCelWet, w_.txtBar};
+    QLineEdit* boxes[] = {ui_.txtCelDry, ui_.txtCelWet, ui_.txtBar};
     return boxes[Pick(0, 2)];
   }
   QScrollBar* RandomBar() {
-    QScrollBar* bars[] = {w_.hsbDry, w_.hsbWet, w_.hsbVelocity};
+    QScrollBar* bars[] = {ui_.hsbDry, ui_.hsbWet, ui_.hsbVelocity};
     return bars[Pick(0, 2)];
   }
   TemperatureModel& Model(const QObject* control) {
@@ -553,6 +538,7 @@ class Storm {
   }
 
   frmMain& w_;
+  Widgets& ui_;  // the window's widgets
   std::mt19937_64 rng_;
   TemperatureModel dry_, wet_;
   ReadInputs rhRead_, enthalpyRead_, moistureRead_, velocityRead_;
@@ -579,7 +565,7 @@ TEST(EventStorm, EveryActionLeavesTheWindowConsistent) {
       seedText && *seedText ? std::strtoull(seedText, nullptr, 10) : std::random_device{}();
 
   frmMain window;
-  FrmMainTestAccess::StartUp(window);
+  window.FillDisplays();
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -25,9 +25,9 @@ class AccessTest : public WindowTest {
  protected:
   std::vector<QWidget*> AllControls() {
     std::vector<QWidget*> all;
-    for (const FrameDefinition& def : Frames()) all.push_back(window.get()->*def.member);
+    for (const FrameDefinition& def : Frames()) all.push_back(ui->*def.member);
     for (const ControlDefinition& def : Controls()) {
-      all.push_back(std::visit([&](auto member) -> QWidget* { return window.get()->*member; },
+      all.push_back(std::visit([&](auto member) -> QWidget* { return ui->*member; },
                                def.member));
     }
     return all;
@@ -58,16 +58,16 @@ TEST_F(AccessTest, ValuesCarryQuantityAndUnit) {
     const char* description;
     const char* nameHas;  // found in the accessible name after start-up
   } cases[] = {
-      {window->txtCelDry, "干球温度 摄氏度", "干球温度"},
-      {window->txtCelWet, "湿球温度 摄氏度", "湿球温度"},
-      {window->txtBar, "大气压力 kPa", "大气压力"},
-      {window->lblKelDry, "干球温度 开尔文", "293.2"},
-      {window->lblFarWet, "湿球温度 华氏温度", "57.2"},
-      {window->lblHum, "相对湿度 %", "51.02"},
-      {window->lblEnthalpy, "焓 kJ/kg", "38.60"},
-      {window->lblDew, "露点温度 摄氏度", "9.69"},
-      {window->lblVelPress, "动 压 Pa", "动 压"},
-      {window->hsbVelocity, "动 压 0.1 m/s", "动 压"},
+      {ui->txtCelDry, "干球温度 摄氏度", "干球温度"},
+      {ui->txtCelWet, "湿球温度 摄氏度", "湿球温度"},
+      {ui->txtBar, "大气压力 kPa", "大气压力"},
+      {ui->lblKelDry, "干球温度 开尔文", "293.2"},
+      {ui->lblFarWet, "湿球温度 华氏温度", "57.2"},
+      {ui->lblHum, "相对湿度 %", "51.02"},
+      {ui->lblEnthalpy, "焓 kJ/kg", "38.60"},
+      {ui->lblDew, "露点温度 摄氏度", "9.69"},
+      {ui->lblVelPress, "动 压 Pa", "动 压"},
+      {ui->hsbVelocity, "动 压 0.1 m/s", "动 压"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control->objectName().toStdString());
@@ -81,10 +81,10 @@ TEST_F(AccessTest, ValuesCarryQuantityAndUnit) {
 TEST_F(AccessTest, NewResultsAreAnnounced) {
   // A new result renames its label (Qt announces a name change to assistive
   // tools): quantity, unit and the value now shown.
-  const std::vector<QLabel*> labels = {window->lblHum, window->lblDew, window->lblKelDry};
+  const std::vector<QLabel*> labels = {ui->lblHum, ui->lblDew, ui->lblKelDry};
   std::vector<QString> before;
   for (QLabel* label : labels) before.push_back(label->accessibleName());
-  window->hsbDry->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  ui->hsbDry->triggerAction(QAbstractSlider::SliderPageStepAdd);
   for (std::size_t i = 0; i < labels.size(); ++i) {
     SCOPED_TRACE(labels[i]->objectName().toStdString());
     const QString name = QAccessible::queryAccessibleInterface(labels[i])->text(QAccessible::Name);
@@ -97,7 +97,7 @@ TEST_F(AccessTest, NewResultsAreAnnounced) {
 TEST_F(AccessTest, TabWalksTheControlsInTabIndexOrder) {
   const std::vector<std::string> expected = {"txtCelDry", "hsbDry",      "txtCelWet", "hsbWet",
                                              "hsbVelocity", "txtBar", "cmdBarReset"};
-  window->cmdBarReset->setFocus(Qt::TabFocusReason);
+  ui->cmdBarReset->setFocus(Qt::TabFocusReason);
   std::vector<std::string> walked;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -106,32 +106,32 @@ TEST_F(AccessTest, TabWalksTheControlsInTabIndexOrder) {
   EXPECT_EQ(walked, expected);
   // Backwards as well.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(QApplication::focusWidget(), window->txtBar);
+  EXPECT_EQ(QApplication::focusWidget(), ui->txtBar);
 }
 
 TEST_F(AccessTest, EveryInputWorksFromTheKeyboard) {
   // Tab into the dry bar, step it with the arrows and a page.
-  window->txtCelDry->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(window->txtCelDry, Qt::Key_Tab);
-  ASSERT_TRUE(window->hsbDry->hasFocus());
-  QTest::keyClick(window->hsbDry, Qt::Key_Right);
-  QTest::keyClick(window->hsbDry, Qt::Key_PageUp);
-  EXPECT_EQ(window->hsbDry->value(), 211);
+  ui->txtCelDry->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(ui->txtCelDry, Qt::Key_Tab);
+  ASSERT_TRUE(ui->hsbDry->hasFocus());
+  QTest::keyClick(ui->hsbDry, Qt::Key_Right);
+  QTest::keyClick(ui->hsbDry, Qt::Key_PageUp);
+  EXPECT_EQ(ui->hsbDry->value(), 211);
   ExpectPsychResults(*window, StateFor(211, 140, 0, "101.325"));
 }
 
 TEST_F(AccessTest, MenuCommandsFromTheKeyboard) {
   // Alt alone moves into the menu bar; Right to "复制", Down opens it, and
   // the access key P chooses "&Psych".
-  window->txtCelDry->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(window->txtCelDry, Qt::Key_Alt);
-  ASSERT_EQ(window->menuBar()->activeAction(), window->mnufile->menuAction());
+  ui->txtCelDry->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(ui->txtCelDry, Qt::Key_Alt);
+  ASSERT_EQ(window->menuBar()->activeAction(), ui->mnufile->menuAction());
   QTest::keyClick(window->menuBar(), Qt::Key_Right);
-  EXPECT_EQ(window->menuBar()->activeAction(), window->mnucopy->menuAction());
+  EXPECT_EQ(window->menuBar()->activeAction(), ui->mnucopy->menuAction());
   QTest::keyClick(window->menuBar(), Qt::Key_Down);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window->mnucopy));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->mnucopy));
   QGuiApplication::clipboard()->clear();
-  QTest::keyClick(window->mnucopy, Qt::Key_P);
+  QTest::keyClick(ui->mnucopy, Qt::Key_P);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
             output::PsychBlock(window->displayedTexts()));
 }
@@ -143,8 +143,8 @@ TEST_F(AccessTest, CaptionsAreDrawnInTheWindowFontWhichHasTheirGlyphs) {
     if (auto* label = qobject_cast<QLabel*>(control)) captions.push_back({label, label->text()});
     if (auto* button = qobject_cast<QPushButton*>(control)) captions.push_back({button, button->text()});
   }
-  for (QAction* action : {window->mnufile->menuAction(), window->mnuprint, window->mnuexit,
-                          window->mnucopy->menuAction(), window->mnuabout}) {
+  for (QAction* action : {ui->mnufile->menuAction(), ui->mnuprint, ui->mnuexit,
+                          ui->mnucopy->menuAction(), ui->mnuabout}) {
     captions.push_back({window->menuBar(), action->text()});
   }
   for (const auto& [widget, caption] : captions) {

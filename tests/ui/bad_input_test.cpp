@@ -45,22 +45,22 @@ const QRegularExpression kWellFormedCaption(QStringLiteral(R"(^(-? \d+\.\d+|< 0|
 class BadInputTest : public WindowTest {
  protected:
   void ExpectWellFormed() {
-    for (QLabel* label : {window->lblKelDry, window->lblFarDry, window->lblKelWet, window->lblFarWet,
-                          window->lblHum, window->lblEnthalpy, window->lblMoisture,
-                          window->lblMoisturekg, window->lblDew, window->lblVelocity,
-                          window->lblVelPress}) {
+    for (QLabel* label : {ui->lblKelDry, ui->lblFarDry, ui->lblKelWet, ui->lblFarWet,
+                          ui->lblHum, ui->lblEnthalpy, ui->lblMoisture,
+                          ui->lblMoisturekg, ui->lblDew, ui->lblVelocity,
+                          ui->lblVelPress}) {
       EXPECT_TRUE(kWellFormedCaption.match(label->text()).hasMatch())
           << label->objectName().toStdString() << " shows \"" << Text(label) << '"';
       EXPECT_TRUE(ShownState(label).has_value()) << label->objectName().toStdString();
     }
-    EXPECT_LE(window->hsbWet->value(), window->hsbDry->value());
+    EXPECT_LE(ui->hsbWet->value(), ui->hsbDry->value());
   }
 };
 
 TEST_F(BadInputTest, AnyTextConfirmedInAnyBox) {
-  window->hsbVelocity->setValue(150);
+  ui->hsbVelocity->setValue(150);
   for (const BadText& bad : BadTexts()) {
-    for (QLineEdit* box : {window->txtCelDry, window->txtCelWet, window->txtBar}) {
+    for (QLineEdit* box : {ui->txtCelDry, ui->txtCelWet, ui->txtBar}) {
       SCOPED_TRACE(std::string(bad.what) + " in " + box->objectName().toStdString());
       if (bad.pasted) {
         Type(box, QString());
@@ -73,39 +73,39 @@ TEST_F(BadInputTest, AnyTextConfirmedInAnyBox) {
       const std::string typed = Text(box);
       QTest::keyClick(box, Qt::Key_Return);
 
-      if (box == window->txtBar) {
+      if (box == ui->txtBar) {
         EXPECT_EQ(Text(box), psychro::NormalisePressureText(typed));
-        const psychro::StateTexts expected = StateFor(window->hsbDry->value(),
-                                                      window->hsbWet->value(), 150, Text(box));
+        const psychro::StateTexts expected = StateFor(ui->hsbDry->value(),
+                                                      ui->hsbWet->value(), 150, Text(box));
         ExpectPsychResults(*window, expected);
         EXPECT_EQ(ShownVelocity(*window), expected.velocity);
       } else {
         const std::string normalised = psychro::NormaliseTemperatureText(typed);
         const int position = psychro::TemperaturePositionFor(normalised, 0, 600);
-        EXPECT_EQ((box == window->txtCelDry ? window->hsbDry : window->hsbWet)->value(), position);
-        ExpectPsychResults(*window, StateFor(window->hsbDry->value(), window->hsbWet->value(), 150,
-                                             Text(window->txtBar)));
+        EXPECT_EQ((box == ui->txtCelDry ? ui->hsbDry : ui->hsbWet)->value(), position);
+        ExpectPsychResults(*window, StateFor(ui->hsbDry->value(), ui->hsbWet->value(), 150,
+                                             Text(ui->txtBar)));
       }
       ExpectWellFormed();
     }
     // Back to the standard pressure for the next text; the window still
     // answers an ordinary input.
-    QTest::mouseClick(window->cmdBarReset, Qt::LeftButton);
-    window->hsbDry->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    ExpectPsychResults(*window, StateFor(window->hsbDry->value(), window->hsbWet->value(), 150,
+    QTest::mouseClick(ui->cmdBarReset, Qt::LeftButton);
+    ui->hsbDry->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ExpectPsychResults(*window, StateFor(ui->hsbDry->value(), ui->hsbWet->value(), 150,
                                          "101.325"));
   }
 }
 
 TEST_F(BadInputTest, ExtremePressuresKeepEveryDisplayWellFormed) {
-  window->hsbVelocity->setValue(400);
+  ui->hsbVelocity->setValue(400);
   for (const char* pressure : {"0", "-101.325", "1e-300", "1e300", "-1e300", "1e400", "0.000001"}) {
     for (int dry : {0, 200, 600}) {
       SCOPED_TRACE(std::string(pressure) + " at " + std::to_string(dry));
-      window->hsbDry->setValue(dry);
-      window->hsbWet->setValue(dry / 2);
-      Enter(window->txtBar, pressure);
-      ExpectAllDisplays(*window, StateFor(dry, dry / 2, 400, Text(window->txtBar)));
+      ui->hsbDry->setValue(dry);
+      ui->hsbWet->setValue(dry / 2);
+      Enter(ui->txtBar, pressure);
+      ExpectAllDisplays(*window, StateFor(dry, dry / 2, 400, Text(ui->txtBar)));
       ExpectWellFormed();
     }
   }

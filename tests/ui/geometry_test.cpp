@@ -44,7 +44,7 @@ class GeometryTest : public WindowTest {
 
 TEST_F(GeometryTest, ControlsLieInsideTheirFramesBelowTheCaption) {
   for (const FrameDefinition& def : Frames()) {
-    QGroupBox* frame = window.get()->*def.member;
+    QGroupBox* frame = ui->*def.member;
     SCOPED_TRACE(def.name);
     const QRect title = TitleArea(frame);
     EXPECT_TRUE(window->centralWidget()->rect().contains(frame->geometry()));
@@ -71,7 +71,7 @@ QRect TextRect(const QWidget* w, const QRect& placed) {
 TEST_F(GeometryTest, NoControlsOverlap) {
   std::vector<std::pair<QWidget*, QRect>> placed;  // in client coordinates
   for (const ControlDefinition& def : Controls()) {
-    QWidget* w = std::visit([&](auto member) -> QWidget* { return window.get()->*member; }, def.member);
+    QWidget* w = std::visit([&](auto member) -> QWidget* { return ui->*member; }, def.member);
     placed.push_back({w, QRect(w->mapTo(window->centralWidget(), QPoint(0, 0)), w->size())});
   }
   for (std::size_t i = 0; i < placed.size(); ++i) {
@@ -90,9 +90,9 @@ TEST_F(GeometryTest, NoControlsOverlap) {
       }
     }
   }
-  const std::vector<QGroupBox*> frames = {window->Frame1, window->Frame2, window->Frame3,
-                                          window->Frame4, window->Frame5, window->Frame6,
-                                          window->Frame7, window->Frame8};
+  const std::vector<QGroupBox*> frames = {ui->Frame1, ui->Frame2, ui->Frame3,
+                                          ui->Frame4, ui->Frame5, ui->Frame6,
+                                          ui->Frame7, ui->Frame8};
   for (std::size_t i = 0; i < frames.size(); ++i) {
     for (std::size_t j = i + 1; j < frames.size(); ++j) {
       EXPECT_FALSE(frames[i]->geometry().intersects(frames[j]->geometry()));
@@ -102,8 +102,8 @@ TEST_F(GeometryTest, NoControlsOverlap) {
 
 TEST_F(GeometryTest, TextsFitTheirFields) {
   for (const ControlDefinition& def : Controls()) {
-    if (auto* member = std::get_if<QLabel * frmMain::*>(&def.member)) {
-      QLabel* label = window.get()->**member;
+    if (auto* member = std::get_if<QLabel * Widgets::*>(&def.member)) {
+      QLabel* label = ui->**member;
       SCOPED_TRACE(def.name);
       ExpectFits(label, label->text());  // the captions and the start results
       EXPECT_LE(QFontMetrics(label->font()).ascent(), label->contentsRect().height());
@@ -111,19 +111,19 @@ TEST_F(GeometryTest, TextsFitTheirFields) {
   }
   // Typical and widest results.
   const std::pair<QLabel*, const char*> results[] = {
-      {window->lblKelDry, " 333.2"},     {window->lblFarDry, " 140.0"},  {window->lblFarWet, " 140.0"},
-      {window->lblHum, " 100.00"},        {window->lblHum, " *******"},    {window->lblEnthalpy, " 457.49"},
-      {window->lblMoisture, " 127.38"},   {window->lblMoisturekg, " 0.14896"}, {window->lblDew, " 59.69"},
-      {window->lblDew, " *******"},       {window->lblVelocity, " 40.0"}, {window->lblVelPress, " 1178.94"},
-      {window->lblMoisture, "< 0"},
+      {ui->lblKelDry, " 333.2"},     {ui->lblFarDry, " 140.0"},  {ui->lblFarWet, " 140.0"},
+      {ui->lblHum, " 100.00"},        {ui->lblHum, " *******"},    {ui->lblEnthalpy, " 457.49"},
+      {ui->lblMoisture, " 127.38"},   {ui->lblMoisturekg, " 0.14896"}, {ui->lblDew, " 59.69"},
+      {ui->lblDew, " *******"},       {ui->lblVelocity, " 40.0"}, {ui->lblVelPress, " 1178.94"},
+      {ui->lblMoisture, "< 0"},
   };
   for (const auto& [label, text] : results) ExpectFits(label, QString::fromLatin1(text));
-  for (QLineEdit* box : {window->txtCelDry, window->txtCelWet, window->txtBar}) {
+  for (QLineEdit* box : {ui->txtCelDry, ui->txtCelWet, ui->txtBar}) {
     SCOPED_TRACE(box->objectName().toStdString());
     EXPECT_LE(TextWidth(box, box->text()), box->width() - 4);
     EXPECT_LE(TextWidth(box, " 60.0"), box->width() - 4);
   }
-  EXPECT_LE(TextWidth(window->cmdBarReset, window->cmdBarReset->text()), window->cmdBarReset->width() - 4);
+  EXPECT_LE(TextWidth(ui->cmdBarReset, ui->cmdBarReset->text()), ui->cmdBarReset->width() - 4);
 }
 
 }  // namespace

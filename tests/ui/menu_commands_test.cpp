@@ -15,7 +15,7 @@ namespace {
 class MenuCommandsTest : public WindowTest {};
 
 TEST_F(MenuCommandsTest, DisplayedTextsAreTheControlsTexts) {
-  Type(window->txtBar, "98.5 kPa");  // unconfirmed: taken as it stands
+  Type(ui->txtBar, "98.5 kPa");  // unconfirmed: taken as it stands
   const output::DisplayedTexts texts = window->displayedTexts();
   EXPECT_EQ(texts.txtCelDry, " 20.0");
   EXPECT_EQ(texts.lblKelDry, " 293.2");
@@ -32,8 +32,8 @@ TEST_F(MenuCommandsTest, CopyCommandsPutTheirBlocksOnTheClipboard) {
     QAction* action;
     std::string (*block)(const output::DisplayedTexts&);
   } cases[] = {
-      {window->mnupsych, &output::PsychBlock},
-      {window->mnuveloc, &output::VelocityBlock},
+      {ui->mnupsych, &output::PsychBlock},
+      {ui->mnuveloc, &output::VelocityBlock},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action->text().toStdString());
@@ -45,19 +45,19 @@ TEST_F(MenuCommandsTest, CopyCommandsPutTheirBlocksOnTheClipboard) {
 
 TEST_F(MenuCommandsTest, PsychByItsAccessKey) {
   QGuiApplication::clipboard()->clear();
-  window->mnucopy->popup(window->mapToGlobal(QPoint(0, 0)));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window->mnucopy));
-  QTest::keyClick(window->mnucopy, Qt::Key_P);
-  EXPECT_FALSE(window->mnucopy->isVisible());
+  ui->mnucopy->popup(window->mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->mnucopy));
+  QTest::keyClick(ui->mnucopy, Qt::Key_P);
+  EXPECT_FALSE(ui->mnucopy->isVisible());
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
             output::PsychBlock(window->displayedTexts()));
 }
 
 TEST_F(MenuCommandsTest, AboutRunsTheShellsHandlerAtOnce) {
-  window->mnuabout->trigger();  // no handler yet: nothing happens
+  ui->mnuabout->trigger();  // no handler yet: nothing happens
   int shown = 0;
   window->setAboutHandler([&] { ++shown; });
-  window->mnuabout->trigger();
+  ui->mnuabout->trigger();
   EXPECT_EQ(shown, 1);
 }
 

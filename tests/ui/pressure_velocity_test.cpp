@@ -19,11 +19,11 @@ TEST_F(PressureVelocityTest, EnterInThePressureBox) {
       {"98.5", "98.5"}, {"100.000", "100"}, {"abc", "0"}, {"98.5 kPa", "98.5"},
       {"", "0"},        {"-5", "-5"},       {"101.325", "101.325"},
   };
-  window->hsbVelocity->setValue(150);
+  ui->hsbVelocity->setValue(150);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    Enter(window->txtBar, QString::fromUtf8(c.typed));
-    EXPECT_EQ(Text(window->txtBar), c.text);
+    Enter(ui->txtBar, QString::fromUtf8(c.typed));
+    EXPECT_EQ(Text(ui->txtBar), c.text);
     ExpectAllDisplays(*window, StateFor(200, 140, 150, c.text));
   }
   EXPECT_NE(StateFor(200, 140, 150, "98.5").velocity, StateFor(200, 140, 150, "101.325").velocity)
@@ -31,55 +31,55 @@ TEST_F(PressureVelocityTest, EnterInThePressureBox) {
 }
 
 TEST_F(PressureVelocityTest, UnconfirmedPressureIsReadByTheNextCalculation) {
-  window->hsbVelocity->setValue(100);
+  ui->hsbVelocity->setValue(100);
   const psychro::VelocityTexts velocityBefore = ShownVelocity(*window);
-  Type(window->txtBar, "90");
-  EXPECT_EQ(Text(window->txtBar), "90");
+  Type(ui->txtBar, "90");
+  EXPECT_EQ(Text(ui->txtBar), "90");
   ExpectPsychResults(*window, StateFor(200, 140, 100, "101.325"));  // typing starts nothing
 
-  window->hsbDry->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  ui->hsbDry->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   ExpectPsychResults(*window, StateFor(201, 140, 100, "90"));
   EXPECT_EQ(ShownVelocity(*window), velocityBefore);
   EXPECT_NE(StateFor(201, 140, 100, "90").velocity, velocityBefore);
 }
 
 TEST_F(PressureVelocityTest, ResetRestoresTheStandardPressureAndRecomputes) {
-  window->hsbVelocity->setValue(55);
+  ui->hsbVelocity->setValue(55);
   for (bool confirmed : {true, false}) {
     SCOPED_TRACE(confirmed ? "after Enter" : "unconfirmed edit");
     if (confirmed) {
-      Enter(window->txtBar, "80");
+      Enter(ui->txtBar, "80");
     } else {
-      Type(window->txtBar, "80");
+      Type(ui->txtBar, "80");
     }
-    QTest::mouseClick(window->cmdBarReset, Qt::LeftButton);
-    EXPECT_EQ(Text(window->txtBar), "101.325");
+    QTest::mouseClick(ui->cmdBarReset, Qt::LeftButton);
+    EXPECT_EQ(Text(ui->txtBar), "101.325");
     ExpectAllDisplays(*window, StateFor(200, 140, 55, "101.325"));
   }
 }
 
 TEST_F(PressureVelocityTest, ResetByKeyboard) {
-  Enter(window->txtBar, "50");
-  window->cmdBarReset->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(window->cmdBarReset, Qt::Key_Space);
-  EXPECT_EQ(Text(window->txtBar), "101.325");
+  Enter(ui->txtBar, "50");
+  ui->cmdBarReset->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(ui->cmdBarReset, Qt::Key_Space);
+  EXPECT_EQ(Text(ui->txtBar), "101.325");
   ExpectPsychResults(*window, StateFor(200, 140, 0, "101.325"));
 }
 
 TEST_F(PressureVelocityTest, VelocityFollowsEveryDragStepAndEveryStep) {
   // The dry bulb moved since the last velocity calculation: the velocity
   // pressure is for the dry bulb as it stands when the bar moves.
-  window->hsbDry->setValue(300);
-  Drag(window->hsbVelocity, {1, 10, 123, 399, 400}, [&](int position) {
+  ui->hsbDry->setValue(300);
+  Drag(ui->hsbVelocity, {1, 10, 123, 399, 400}, [&](int position) {
     EXPECT_EQ(ShownVelocity(*window),
               psychro::CalcVelocityPressure(static_cast<std::int16_t>(position), 300, "101.325"));
   });
-  EXPECT_EQ(Text(window->lblVelocity), " 40.0");
-  window->hsbVelocity->triggerAction(QAbstractSlider::SliderPageStepSub);
-  EXPECT_EQ(window->hsbVelocity->value(), 390);
+  EXPECT_EQ(Text(ui->lblVelocity), " 40.0");
+  ui->hsbVelocity->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(ui->hsbVelocity->value(), 390);
   EXPECT_EQ(ShownVelocity(*window), psychro::CalcVelocityPressure(390, 300, "101.325"));
   // The temperature handlers leave the velocity results alone.
-  window->hsbDry->setValue(100);
+  ui->hsbDry->setValue(100);
   EXPECT_EQ(ShownVelocity(*window), psychro::CalcVelocityPressure(390, 300, "101.325"));
 }
 
@@ -102,26 +102,26 @@ TEST_F(PressureVelocityTest, ColourStatesOfTheResultLabels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    window->hsbDry->setValue(600);
-    window->hsbWet->setValue(c.wet);
-    window->hsbDry->setValue(c.dry);
-    Enter(window->txtBar, c.pressure);
+    ui->hsbDry->setValue(600);
+    ui->hsbWet->setValue(c.wet);
+    ui->hsbDry->setValue(c.dry);
+    Enter(ui->txtBar, c.pressure);
     ExpectPsychResults(*window, StateFor(c.dry, c.wet, 0, c.pressure));
     const std::pair<QLabel*, Colours> labels[] = {
-        {window->lblHum, c.hum},
-        {window->lblMoisture, c.moisture},
-        {window->lblMoisturekg, c.moisture},
-        {window->lblDew, c.dew},
+        {ui->lblHum, c.hum},
+        {ui->lblMoisture, c.moisture},
+        {ui->lblMoisturekg, c.moisture},
+        {ui->lblDew, c.dew},
     };
     for (const auto& [label, colours] : labels) {
       SCOPED_TRACE(label->objectName().toStdString());
       EXPECT_EQ(label->palette().color(QPalette::Window), colours.background);
       EXPECT_EQ(label->palette().color(QPalette::WindowText), colours.text);
     }
-    EXPECT_EQ(Text(window->lblHum) == "< 0", c.hum.background == error.background);
+    EXPECT_EQ(Text(ui->lblHum) == "< 0", c.hum.background == error.background);
   }
   // Labels without colour states keep their creation colours.
-  for (QLabel* label : {window->lblEnthalpy, window->lblKelDry, window->lblVelPress}) {
+  for (QLabel* label : {ui->lblEnthalpy, ui->lblKelDry, ui->lblVelPress}) {
     EXPECT_EQ(label->palette().color(QPalette::Window), QColor(255, 255, 224));
     EXPECT_EQ(label->palette().color(QPalette::WindowText),
               QApplication::palette().color(QPalette::WindowText));

@@ -35,12 +35,14 @@ class ShutdownTest : public ::testing::Test {
  protected:
   void SetUp() override {
     window = std::make_unique<frmMain>();
-    FrmMainTestAccess::StartUp(*window);
+    ui = &Access::Controls(*window);
+    window->FillDisplays();
     about = new QDialog(window.get());  // created hidden, as at start-up
     window->installEventFilter(&counter);
     window->show();
   }
   std::unique_ptr<frmMain> window;
+  Widgets* ui = nullptr;
   QDialog* about = nullptr;
   CloseCounter counter;
 };
@@ -52,7 +54,7 @@ TEST_F(ShutdownTest, ClosingTheWindowEndsTheProgram) {
 }
 
 TEST_F(ShutdownTest, ExitEndsTheProgramWithoutClosingTheWindow) {
-  QTimer::singleShot(0, window.get(), [this] { window->mnuexit->trigger(); });
+  QTimer::singleShot(0, window.get(), [this] { ui->mnuexit->trigger(); });
   EXPECT_EQ(RunLoop(), 0);
   EXPECT_EQ(counter.closes, 0) << "Form_Unload runs only when the window closes";
 }
@@ -63,8 +65,8 @@ TEST_F(ShutdownTest, ExitWhileTheAboutDialogIsModal) {
     about->exec();
     dialogReturned = true;
   });
-  QTimer::singleShot(0, window.get(), [this] { window->mnuabout->trigger(); });
-  QTimer::singleShot(50, window.get(), [this] { window->mnuexit->trigger(); });
+  QTimer::singleShot(0, window.get(), [this] { ui->mnuabout->trigger(); });
+  QTimer::singleShot(50, window.get(), [this] { ui->mnuexit->trigger(); });
   EXPECT_EQ(RunLoop(), 0);
   EXPECT_TRUE(dialogReturned);
 }

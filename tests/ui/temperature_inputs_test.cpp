@@ -23,12 +23,12 @@ TEST_F(TemperatureTest, StartUpFillsEveryDisplay) {
   ExpectAllDisplays(*window, StateFor(200, 140, 0, "101.325"));
   EXPECT_EQ(ShownDry(*window), (psychro::TemperatureTexts{" 20.0", " 293.2", " 68.0"}));
   EXPECT_EQ(ShownWet(*window), (psychro::TemperatureTexts{" 14.0", " 287.2", " 57.2"}));
-  EXPECT_EQ(Shown(window->lblHum), (psychro::LabelText{" 51.02", ColourState::Valid}));
-  EXPECT_EQ(Text(window->lblEnthalpy), " 38.60");
-  EXPECT_EQ(Shown(window->lblMoisturekg), (psychro::LabelText{" 0.00749", ColourState::Valid}));
-  EXPECT_EQ(Shown(window->lblMoisture), (psychro::LabelText{" 8.92", ColourState::Valid}));
-  EXPECT_EQ(Shown(window->lblDew), (psychro::LabelText{" 9.69", ColourState::Neutral}));
-  EXPECT_EQ(Text(window->lblVelocity), " 0.0");
+  EXPECT_EQ(Shown(ui->lblHum), (psychro::LabelText{" 51.02", ColourState::Valid}));
+  EXPECT_EQ(Text(ui->lblEnthalpy), " 38.60");
+  EXPECT_EQ(Shown(ui->lblMoisturekg), (psychro::LabelText{" 0.00749", ColourState::Valid}));
+  EXPECT_EQ(Shown(ui->lblMoisture), (psychro::LabelText{" 8.92", ColourState::Valid}));
+  EXPECT_EQ(Shown(ui->lblDew), (psychro::LabelText{" 9.69", ColourState::Neutral}));
+  EXPECT_EQ(Text(ui->lblVelocity), " 0.0");
 }
 
 TEST_F(TemperatureTest, EnterInATemperatureBox) {
@@ -57,35 +57,35 @@ TEST_F(TemperatureTest, EnterInATemperatureBox) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    window->hsbDry->setValue(c.dryBefore);
-    window->hsbWet->setValue(c.wetBefore);
-    QLineEdit* box = c.box == Dry ? window->txtCelDry : window->txtCelWet;
+    ui->hsbDry->setValue(c.dryBefore);
+    ui->hsbWet->setValue(c.wetBefore);
+    QLineEdit* box = c.box == Dry ? ui->txtCelDry : ui->txtCelWet;
     Enter(box, QString::fromUtf8(c.typed));
     EXPECT_EQ(Text(box), c.boxAfter);
-    EXPECT_EQ(window->hsbDry->value(), c.dry);
-    EXPECT_EQ(window->hsbWet->value(), c.wet);
+    EXPECT_EQ(ui->hsbDry->value(), c.dry);
+    EXPECT_EQ(ui->hsbWet->value(), c.wet);
     const psychro::StateTexts expected = StateFor(c.dry, c.wet, 0, "101.325");
     EXPECT_EQ(ShownDry(*window).kelvin, expected.dry.kelvin);
     EXPECT_EQ(ShownDry(*window).fahrenheit, expected.dry.fahrenheit);
     EXPECT_EQ(ShownWet(*window).kelvin, expected.wet.kelvin);
     EXPECT_EQ(ShownWet(*window).fahrenheit, expected.wet.fahrenheit);
-    EXPECT_EQ(Text(c.box == Dry ? window->txtCelWet : window->txtCelDry),
+    EXPECT_EQ(Text(c.box == Dry ? ui->txtCelWet : ui->txtCelDry),
               (c.box == Dry ? expected.wet : expected.dry).celsius);
     ExpectPsychResults(*window, expected);
   }
 }
 
 TEST_F(TemperatureTest, KeypadEnterActsLikeReturn) {
-  Enter(window->txtCelDry, "25", Qt::Key_Enter);
-  EXPECT_EQ(window->hsbDry->value(), 250);
-  EXPECT_EQ(Text(window->txtCelDry), " 25.0");
+  Enter(ui->txtCelDry, "25", Qt::Key_Enter);
+  EXPECT_EQ(ui->hsbDry->value(), 250);
+  EXPECT_EQ(Text(ui->txtCelDry), " 25.0");
   ExpectPsychResults(*window, StateFor(250, 140, 0, "101.325"));
 }
 
 TEST_F(TemperatureTest, OtherKeysReachTheBoxAndStartNothing) {
-  Type(window->txtCelDry, "-5x");
-  EXPECT_EQ(Text(window->txtCelDry), "-5x");
-  EXPECT_EQ(window->hsbDry->value(), 200);
+  Type(ui->txtCelDry, "-5x");
+  EXPECT_EQ(Text(ui->txtCelDry), "-5x");
+  EXPECT_EQ(ui->hsbDry->value(), 200);
   ExpectAllDisplays(*window, [] {
     auto s = StateFor(200, 140, 0, "101.325");
     s.dry.celsius = "-5x";
@@ -94,11 +94,11 @@ TEST_F(TemperatureTest, OtherKeysReachTheBoxAndStartNothing) {
 }
 
 TEST_F(TemperatureTest, SettingABarFromCodeRaisesChangeOnlyForANewValue) {
-  Type(window->txtCelDry, "abc");
-  window->hsbDry->setValue(200);  // the value it holds
-  EXPECT_EQ(Text(window->txtCelDry), "abc");
-  window->hsbDry->setValue(199);  // runs hsbDry_Change inside setValue
-  EXPECT_EQ(Text(window->txtCelDry), " 19.9");
+  Type(ui->txtCelDry, "abc");
+  ui->hsbDry->setValue(200);  // the value it holds
+  EXPECT_EQ(Text(ui->txtCelDry), "abc");
+  ui->hsbDry->setValue(199);  // runs hsbDry_Change inside setValue
+  EXPECT_EQ(Text(ui->txtCelDry), " 19.9");
   ExpectPsychResults(*window, StateFor(199, 140, 0, "101.325"));
 }
 
@@ -107,64 +107,64 @@ TEST_F(TemperatureTest, TheSwallowedEnterNeverReachesTheBox) {
   // The counters go when the test ends; the connections must go first (the
   // window's teardown still raises editingFinished).
   QObject receiver;
-  QObject::connect(window->txtCelWet, &QLineEdit::returnPressed, &receiver, [&] { ++returnPressed; });
-  QObject::connect(window->txtCelWet, &QLineEdit::editingFinished, &receiver, [&] { ++editingFinished; });
-  Enter(window->txtCelWet, "10");
+  QObject::connect(ui->txtCelWet, &QLineEdit::returnPressed, &receiver, [&] { ++returnPressed; });
+  QObject::connect(ui->txtCelWet, &QLineEdit::editingFinished, &receiver, [&] { ++editingFinished; });
+  Enter(ui->txtCelWet, "10");
   EXPECT_EQ(returnPressed, 0);
   EXPECT_EQ(editingFinished, 0);
-  EXPECT_EQ(window->hsbWet->value(), 100);
+  EXPECT_EQ(ui->hsbWet->value(), 100);
 }
 
 TEST_F(TemperatureTest, FocusSelectsTheWholeText) {
   // By the keyboard as well as by the click of Type().
-  window->cmdBarReset->setFocus(Qt::OtherFocusReason);
-  QTest::keyClick(window->cmdBarReset, Qt::Key_Tab);
-  ASSERT_TRUE(window->txtCelDry->hasFocus());
-  EXPECT_EQ(window->txtCelDry->selectedText(), window->txtCelDry->text());
-  EXPECT_EQ(window->txtCelDry->selectionStart(), 0);
+  ui->cmdBarReset->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(ui->cmdBarReset, Qt::Key_Tab);
+  ASSERT_TRUE(ui->txtCelDry->hasFocus());
+  EXPECT_EQ(ui->txtCelDry->selectedText(), ui->txtCelDry->text());
+  EXPECT_EQ(ui->txtCelDry->selectionStart(), 0);
   // A value typed next replaces the old text.
-  QTest::keyClicks(window->txtCelDry, "31");
-  EXPECT_EQ(Text(window->txtCelDry), "31");
+  QTest::keyClicks(ui->txtCelDry, "31");
+  EXPECT_EQ(Text(ui->txtCelDry), "31");
 }
 
 TEST_F(TemperatureTest, FocusComingBackFromAMenuKeepsTheTypedText) {
-  Type(window->txtCelWet, "12");
-  ASSERT_FALSE(window->txtCelWet->hasSelectedText());
-  window->mnucopy->popup(window->mapToGlobal(QPoint(0, 0)));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window->mnucopy));
-  QTest::keyClick(window->mnucopy, Qt::Key_Escape);
-  ASSERT_TRUE(window->txtCelWet->hasFocus());
-  EXPECT_FALSE(window->txtCelWet->hasSelectedText());
-  QTest::keyClicks(window->txtCelWet, "3");
-  EXPECT_EQ(Text(window->txtCelWet), "123");
+  Type(ui->txtCelWet, "12");
+  ASSERT_FALSE(ui->txtCelWet->hasSelectedText());
+  ui->mnucopy->popup(window->mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->mnucopy));
+  QTest::keyClick(ui->mnucopy, Qt::Key_Escape);
+  ASSERT_TRUE(ui->txtCelWet->hasFocus());
+  EXPECT_FALSE(ui->txtCelWet->hasSelectedText());
+  QTest::keyClicks(ui->txtCelWet, "3");
+  EXPECT_EQ(Text(ui->txtCelWet), "123");
 }
 
 TEST_F(TemperatureTest, StepsOfTheBarRaiseChange) {
   struct Case {
     const char* what;
-    QScrollBar* (*bar)(frmMain&);
+    QScrollBar* (*bar)(Widgets&);
     std::function<void(QScrollBar*)> act;
     int dry, wet;
   } cases[] = {
-      {"arrow", [](frmMain& w) { return w.hsbDry; },
+      {"arrow", [](Widgets& w) { return w.hsbDry; },
        [](QScrollBar* b) { b->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, 201, 140},
-      {"page", [](frmMain& w) { return w.hsbDry; },
+      {"page", [](Widgets& w) { return w.hsbDry; },
        [](QScrollBar* b) { b->triggerAction(QAbstractSlider::SliderPageStepSub); }, 190, 140},
-      {"key", [](frmMain& w) { return w.hsbWet; },
+      {"key", [](Widgets& w) { return w.hsbWet; },
        [](QScrollBar* b) {
          b->setFocus();
          QTest::keyClick(b, Qt::Key_Right);
        },
        200, 141},
-      {"wet bar to its maximum pushes the dry bar", [](frmMain& w) { return w.hsbWet; },
+      {"wet bar to its maximum pushes the dry bar", [](Widgets& w) { return w.hsbWet; },
        [](QScrollBar* b) { b->triggerAction(QAbstractSlider::SliderToMaximum); }, 600, 600},
-      {"page step beyond the maximum stays in range", [](frmMain& w) { return w.hsbDry; },
+      {"page step beyond the maximum stays in range", [](Widgets& w) { return w.hsbDry; },
        [](QScrollBar* b) {
          b->setValue(595);
          b->triggerAction(QAbstractSlider::SliderPageStepAdd);
        },
        600, 140},
-      {"arrow below the minimum stays in range", [](frmMain& w) { return w.hsbWet; },
+      {"arrow below the minimum stays in range", [](Widgets& w) { return w.hsbWet; },
        [](QScrollBar* b) {
          b->setValue(0);
          b->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -173,11 +173,11 @@ TEST_F(TemperatureTest, StepsOfTheBarRaiseChange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    window->hsbDry->setValue(200);
-    window->hsbWet->setValue(140);
-    c.act(c.bar(*window));
-    EXPECT_EQ(window->hsbDry->value(), c.dry);
-    EXPECT_EQ(window->hsbWet->value(), c.wet);
+    ui->hsbDry->setValue(200);
+    ui->hsbWet->setValue(140);
+    c.act(c.bar(*ui));
+    EXPECT_EQ(ui->hsbDry->value(), c.dry);
+    EXPECT_EQ(ui->hsbWet->value(), c.wet);
     // Change forms (leading blank) on both, and fresh results.
     ExpectAllDisplays(*window, [&] {
       auto s = StateFor(c.dry, c.wet, 0, "101.325");
@@ -189,8 +189,8 @@ TEST_F(TemperatureTest, StepsOfTheBarRaiseChange) {
 
 TEST_F(TemperatureTest, DragShowsTheScrollFormsAndChangeRunsAtRelease) {
   const psychro::StateTexts before = StateFor(200, 140, 0, "101.325");
-  Drag(window->hsbDry, {250, 300, 320}, [&](int position) {
-    EXPECT_EQ(window->hsbDry->value(), position) << "the handler reads the dragged position";
+  Drag(ui->hsbDry, {250, 300, 320}, [&](int position) {
+    EXPECT_EQ(ui->hsbDry->value(), position) << "the handler reads the dragged position";
     EXPECT_EQ(ShownDry(*window), psychro::ScrollDisplay(static_cast<std::int16_t>(position)));
     // No calculation of its own while the thumb is held.
     ExpectPsychResults(*window, before);
@@ -200,16 +200,16 @@ TEST_F(TemperatureTest, DragShowsTheScrollFormsAndChangeRunsAtRelease) {
 }
 
 TEST_F(TemperatureTest, DragToTheLeftEnd) {
-  Drag(window->hsbDry, {0}, [&](int) {
+  Drag(ui->hsbDry, {0}, [&](int) {
     EXPECT_EQ(ShownDry(*window), (psychro::TemperatureTexts{".0", "273.0", "32.0"}));
   });
   EXPECT_EQ(ShownDry(*window), (psychro::TemperatureTexts{" 0.0", " 273.2", " 32.0"}));
 }
 
 TEST_F(TemperatureTest, DragBelowTheOtherBarMovesItAtEveryStep) {
-  Drag(window->hsbDry, {150, 130, 100}, [&](int position) {
+  Drag(ui->hsbDry, {150, 130, 100}, [&](int position) {
     const int wet = std::min(position, 140);
-    EXPECT_EQ(window->hsbWet->value(), wet);
+    EXPECT_EQ(ui->hsbWet->value(), wet);
     EXPECT_EQ(ShownWet(*window), psychro::ChangeDisplay(static_cast<std::int16_t>(wet)));
     // The wet bar's change handler ran its calculations with the dry bulb
     // at the dragged position.
@@ -222,8 +222,8 @@ TEST_F(TemperatureTest, DragBelowTheOtherBarMovesItAtEveryStep) {
   }());
 
   // Raising the wet bulb above the dry one pushes the dry bar.
-  Drag(window->hsbWet, {120}, [&](int) {
-    EXPECT_EQ(window->hsbDry->value(), 120);
+  Drag(ui->hsbWet, {120}, [&](int) {
+    EXPECT_EQ(ui->hsbDry->value(), 120);
     EXPECT_EQ(ShownDry(*window), psychro::ChangeDisplay(120));
     EXPECT_EQ(ShownWet(*window), psychro::ScrollDisplay(120));
   });
@@ -233,15 +233,15 @@ TEST_F(TemperatureTest, DragBelowTheOtherBarMovesItAtEveryStep) {
 TEST_F(TemperatureTest, DragBackToItsStartStillComputesTheFinalState) {
   // On the way the wet bulb is pulled down; at release the results must be
   // those of the final dry bulb with that wet bulb.
-  Drag(window->hsbDry, {100, 200});
-  EXPECT_EQ(window->hsbDry->value(), 200);
-  EXPECT_EQ(window->hsbWet->value(), 100);
+  Drag(ui->hsbDry, {100, 200});
+  EXPECT_EQ(ui->hsbDry->value(), 200);
+  EXPECT_EQ(ui->hsbWet->value(), 100);
   EXPECT_EQ(ShownDry(*window), psychro::ChangeDisplay(200));
   ExpectPsychResults(*window, StateFor(200, 100, 0, "101.325"));
 }
 
 TEST_F(TemperatureTest, MouseDragOnTheThumb) {
-  QScrollBar* bar = window->hsbDry;
+  QScrollBar* bar = ui->hsbDry;
   QStyleOptionSlider option;
   option.initFrom(bar);
   option.orientation = Qt::Horizontal;

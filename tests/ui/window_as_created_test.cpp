@@ -25,6 +25,7 @@ QColor Foreground(const QWidget* w) { return w->palette().color(QPalette::Window
 class CreatedWindowTest : public ::testing::Test {
  protected:
   frmMain window;
+  Widgets& ui = Access::Controls(window);
 };
 
 TEST_F(CreatedWindowTest, InputsHoldTheirStartValues) {
@@ -33,9 +34,9 @@ TEST_F(CreatedWindowTest, InputsHoldTheirStartValues) {
     QScrollBar* bar;
     int minimum, maximum, value;
   } cases[] = {
-      {"hsbDry", window.hsbDry, 0, 600, 200},
-      {"hsbWet", window.hsbWet, 0, 600, 140},
-      {"hsbVelocity", window.hsbVelocity, 0, 400, 0},
+      {"hsbDry", ui.hsbDry, 0, 600, 200},
+      {"hsbWet", ui.hsbWet, 0, 600, 140},
+      {"hsbVelocity", ui.hsbVelocity, 0, 400, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -46,16 +47,16 @@ TEST_F(CreatedWindowTest, InputsHoldTheirStartValues) {
     EXPECT_EQ(c.bar->pageStep(), 10);
     EXPECT_EQ(c.bar->orientation(), Qt::Horizontal);
   }
-  EXPECT_EQ(Text(window.txtBar), "101.325");
-  EXPECT_EQ(Text(window.txtCelDry), "");
-  EXPECT_EQ(Text(window.txtCelWet), "");
+  EXPECT_EQ(Text(ui.txtBar), "101.325");
+  EXPECT_EQ(Text(ui.txtCelDry), "");
+  EXPECT_EQ(Text(ui.txtCelWet), "");
 }
 
 TEST_F(CreatedWindowTest, ResultLabelsStartEmptyAndNeutralInTheSystemTextColour) {
   const QColor systemText = QApplication::palette().color(QPalette::WindowText);
-  for (QLabel* label : {window.lblKelDry, window.lblFarDry, window.lblKelWet, window.lblFarWet,
-                        window.lblHum, window.lblEnthalpy, window.lblMoisture, window.lblMoisturekg,
-                        window.lblDew, window.lblVelocity, window.lblVelPress}) {
+  for (QLabel* label : {ui.lblKelDry, ui.lblFarDry, ui.lblKelWet, ui.lblFarWet,
+                        ui.lblHum, ui.lblEnthalpy, ui.lblMoisture, ui.lblMoisturekg,
+                        ui.lblDew, ui.lblVelocity, ui.lblVelPress}) {
     SCOPED_TRACE(label->objectName().toStdString());
     EXPECT_EQ(label->text(), QString());
     EXPECT_TRUE(label->autoFillBackground());
@@ -74,13 +75,13 @@ TEST_F(CreatedWindowTest, CaptionsAndTheirColours) {
     bool greyBackground;
     Qt::Alignment horizontal;
   } cases[] = {
-      {window.Label1, "摄氏度", true, Qt::AlignLeft},  {window.Label2, "开尔文", true, Qt::AlignLeft},
-      {window.Label3, "华氏温度", true, Qt::AlignLeft}, {window.Label4, "华氏温度", true, Qt::AlignLeft},
-      {window.Label5, "开尔文", true, Qt::AlignLeft},  {window.Label6, "摄氏度", true, Qt::AlignLeft},
-      {window.Label7, "%", true, Qt::AlignLeft},       {window.Label8, "kJ/kg", true, Qt::AlignLeft},
-      {window.Label9, "kPa", true, Qt::AlignHCenter},  {window.Label10, "Pa", true, Qt::AlignLeft},
-      {window.Label11, "m/s", true, Qt::AlignLeft},    {window.Label12, "g/m3", false, Qt::AlignLeft},
-      {window.Label13, "kg/kg", true, Qt::AlignLeft},  {window.Label14, "摄氏度", true, Qt::AlignLeft},
+      {ui.Label1, "摄氏度", true, Qt::AlignLeft},  {ui.Label2, "开尔文", true, Qt::AlignLeft},
+      {ui.Label3, "华氏温度", true, Qt::AlignLeft}, {ui.Label4, "华氏温度", true, Qt::AlignLeft},
+      {ui.Label5, "开尔文", true, Qt::AlignLeft},  {ui.Label6, "摄氏度", true, Qt::AlignLeft},
+      {ui.Label7, "%", true, Qt::AlignLeft},       {ui.Label8, "kJ/kg", true, Qt::AlignLeft},
+      {ui.Label9, "kPa", true, Qt::AlignHCenter},  {ui.Label10, "Pa", true, Qt::AlignLeft},
+      {ui.Label11, "m/s", true, Qt::AlignLeft},    {ui.Label12, "g/m3", false, Qt::AlignLeft},
+      {ui.Label13, "kg/kg", true, Qt::AlignLeft},  {ui.Label14, "摄氏度", true, Qt::AlignLeft},
   };
   for (const Case& c : cases) {
     auto* label = static_cast<QLabel*>(c.widget);
@@ -92,7 +93,7 @@ TEST_F(CreatedWindowTest, CaptionsAndTheirColours) {
     EXPECT_EQ(label->autoFillBackground(), c.greyBackground);
     if (c.greyBackground) EXPECT_EQ(Background(label), QColor(192, 192, 192));
   }
-  for (QLineEdit* box : {window.txtCelDry, window.txtCelWet, window.txtBar}) {
+  for (QLineEdit* box : {ui.txtCelDry, ui.txtCelWet, ui.txtBar}) {
     SCOPED_TRACE(box->objectName().toStdString());
     EXPECT_EQ(box->palette().color(QPalette::Text), QColor(0, 0, 255));
     EXPECT_EQ(box->palette().color(QPalette::Base), QColor(255, 255, 255));
@@ -100,7 +101,7 @@ TEST_F(CreatedWindowTest, CaptionsAndTheirColours) {
     EXPECT_EQ(box->validator(), nullptr);
     EXPECT_GE(box->maxLength(), 32767);
   }
-  EXPECT_EQ(window.cmdBarReset->text(), QString::fromUtf8("恢复默认大气压"));
+  EXPECT_EQ(ui.cmdBarReset->text(), QString::fromUtf8("恢复默认大气压"));
 }
 
 TEST_F(CreatedWindowTest, FramesInTwoColumns) {
@@ -109,10 +110,10 @@ TEST_F(CreatedWindowTest, FramesInTwoColumns) {
     const char* caption;
     QRect pixels;  // twips / 15
   } cases[] = {
-      {window.Frame1, "干球温度", {8, 8, 233, 113}},    {window.Frame2, "湿球温度", {8, 128, 233, 113}},
-      {window.Frame3, "动 压", {8, 248, 233, 97}},       {window.Frame4, "相对湿度 %", {256, 8, 145, 49}},
-      {window.Frame5, "焓", {256, 64, 145, 49}},          {window.Frame6, "含湿量", {256, 120, 145, 73}},
-      {window.Frame7, "露点温度", {256, 200, 145, 49}}, {window.Frame8, "大气压力", {256, 256, 145, 89}},
+      {ui.Frame1, "干球温度", {8, 8, 233, 113}},    {ui.Frame2, "湿球温度", {8, 128, 233, 113}},
+      {ui.Frame3, "动 压", {8, 248, 233, 97}},       {ui.Frame4, "相对湿度 %", {256, 8, 145, 49}},
+      {ui.Frame5, "焓", {256, 64, 145, 49}},          {ui.Frame6, "含湿量", {256, 120, 145, 73}},
+      {ui.Frame7, "露点温度", {256, 200, 145, 49}}, {ui.Frame8, "大气压力", {256, 256, 145, 89}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
@@ -121,19 +122,19 @@ TEST_F(CreatedWindowTest, FramesInTwoColumns) {
     EXPECT_EQ(c.frame->parentWidget(), window.centralWidget());
   }
   // Controls lie in their frames, at their own offsets.
-  EXPECT_EQ(window.hsbDry->parentWidget(), window.Frame1);
-  EXPECT_EQ(window.hsbDry->geometry(), QRect(16, 32, 201, 17));
-  EXPECT_EQ(window.txtBar->parentWidget(), window.Frame8);
-  EXPECT_EQ(window.txtBar->geometry(), QRect(16, 56, 57, 19));
-  EXPECT_EQ(window.Label11->geometry(), QRect(184, 64, 25, 13));
-  EXPECT_EQ(window.lblKelWet->parentWidget(), window.Frame2);
+  EXPECT_EQ(ui.hsbDry->parentWidget(), ui.Frame1);
+  EXPECT_EQ(ui.hsbDry->geometry(), QRect(16, 32, 201, 17));
+  EXPECT_EQ(ui.txtBar->parentWidget(), ui.Frame8);
+  EXPECT_EQ(ui.txtBar->geometry(), QRect(16, 56, 57, 19));
+  EXPECT_EQ(ui.Label11->geometry(), QRect(184, 64, 25, 13));
+  EXPECT_EQ(ui.lblKelWet->parentWidget(), ui.Frame2);
 }
 
 TEST_F(CreatedWindowTest, ButtonIsAChildOfTheClientDrawnOverFrame8) {
-  QPushButton* button = window.cmdBarReset;
+  QPushButton* button = ui.cmdBarReset;
   EXPECT_EQ(button->parentWidget(), window.centralWidget());
   EXPECT_EQ(button->geometry(), QRect(272, 280, 113, 25));
-  EXPECT_TRUE(window.Frame8->geometry().contains(button->geometry()));
+  EXPECT_TRUE(ui.Frame8->geometry().contains(button->geometry()));
   EXPECT_EQ(window.centralWidget()->childAt(button->geometry().center()), button);
 }
 
@@ -167,29 +168,29 @@ TEST_F(CreatedWindowTest, MenuTreeAndAccessKeys) {
   const QList<QAction*> bar = window.menuBar()->actions();
   ASSERT_EQ(bar.size(), 3);
   EXPECT_EQ(bar[0]->text(), QString::fromUtf8("文件"));
-  EXPECT_EQ(bar[0]->menu(), window.mnufile);
+  EXPECT_EQ(bar[0]->menu(), ui.mnufile);
   EXPECT_EQ(bar[1]->text(), QString::fromUtf8("复制"));
-  EXPECT_EQ(bar[1]->menu(), window.mnucopy);
-  EXPECT_EQ(bar[2], window.mnuabout);
-  EXPECT_EQ(window.mnuabout->text(), QString::fromUtf8("关于"));
-  EXPECT_EQ(window.mnuabout->menu(), nullptr) << "About acts at once";
+  EXPECT_EQ(bar[1]->menu(), ui.mnucopy);
+  EXPECT_EQ(bar[2], ui.mnuabout);
+  EXPECT_EQ(ui.mnuabout->text(), QString::fromUtf8("关于"));
+  EXPECT_EQ(ui.mnuabout->menu(), nullptr) << "About acts at once";
 
-  const QList<QAction*> file = window.mnufile->actions();
+  const QList<QAction*> file = ui.mnufile->actions();
   ASSERT_EQ(file.size(), 3);
-  EXPECT_EQ(file[0], window.mnuprint);
-  EXPECT_EQ(window.mnuprint->text(), QString::fromUtf8("打印"));
-  EXPECT_EQ(file[1], window.mnu001);
-  EXPECT_TRUE(window.mnu001->isSeparator());
-  EXPECT_EQ(file[2], window.mnuexit);
-  EXPECT_EQ(window.mnuexit->text(), QString::fromUtf8("退出"));
+  EXPECT_EQ(file[0], ui.mnuprint);
+  EXPECT_EQ(ui.mnuprint->text(), QString::fromUtf8("打印"));
+  EXPECT_EQ(file[1], ui.mnu001);
+  EXPECT_TRUE(ui.mnu001->isSeparator());
+  EXPECT_EQ(file[2], ui.mnuexit);
+  EXPECT_EQ(ui.mnuexit->text(), QString::fromUtf8("退出"));
 
-  const QList<QAction*> copy = window.mnucopy->actions();
+  const QList<QAction*> copy = ui.mnucopy->actions();
   ASSERT_EQ(copy.size(), 2);
-  EXPECT_EQ(copy[0], window.mnupsych);
-  EXPECT_EQ(copy[1], window.mnuveloc);
-  EXPECT_EQ(QKeySequence::mnemonic(window.mnupsych->text()), QKeySequence(Qt::ALT | Qt::Key_P));
-  EXPECT_EQ(QKeySequence::mnemonic(window.mnuveloc->text()), QKeySequence(Qt::ALT | Qt::Key_V));
-  for (QAction* plain : {window.mnuprint, window.mnuexit, window.mnuabout}) {
+  EXPECT_EQ(copy[0], ui.mnupsych);
+  EXPECT_EQ(copy[1], ui.mnuveloc);
+  EXPECT_EQ(QKeySequence::mnemonic(ui.mnupsych->text()), QKeySequence(Qt::ALT | Qt::Key_P));
+  EXPECT_EQ(QKeySequence::mnemonic(ui.mnuveloc->text()), QKeySequence(Qt::ALT | Qt::Key_V));
+  for (QAction* plain : {ui.mnuprint, ui.mnuexit, ui.mnuabout}) {
     EXPECT_TRUE(QKeySequence::mnemonic(plain->text()).isEmpty());
   }
 }

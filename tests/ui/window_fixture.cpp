@@ -5,38 +5,26 @@
 
 namespace aerimon::ui::test {
 
-std::string Text(const QLabel* label) { return label->text().toStdString(); }
-std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
-
-std::optional<psychro::ColourState> ShownState(const QLabel* label) {
-  const QColor background = label->palette().color(QPalette::Window);
-  const QColor text = label->palette().color(QPalette::WindowText);
-  if (!label->autoFillBackground()) return std::nullopt;
-  if (background == QColor(255, 255, 224) && text == QColor(0, 0, 0))
-    return psychro::ColourState::Neutral;
-  if (background == QColor(128, 255, 128) && text == QColor(0, 0, 0))
-    return psychro::ColourState::Valid;
-  if (background == QColor(0, 0, 255) && text == QColor(255, 255, 255))
-    return psychro::ColourState::Error;
-  return std::nullopt;
-}
-
 psychro::LabelText Shown(const QLabel* label) {
   const auto state = ShownState(label);
   EXPECT_TRUE(state.has_value()) << label->objectName().toStdString() << " has colours of no state";
   return {Text(label), state.value_or(psychro::ColourState::Neutral)};
 }
 
-psychro::TemperatureTexts ShownDry(const frmMain& w) {
+psychro::TemperatureTexts ShownDry(const frmMain& window) {
+  const Widgets& w = Access::Controls(window);
   return {Text(w.txtCelDry), Text(w.lblKelDry), Text(w.lblFarDry)};
 }
-psychro::TemperatureTexts ShownWet(const frmMain& w) {
+psychro::TemperatureTexts ShownWet(const frmMain& window) {
+  const Widgets& w = Access::Controls(window);
   return {Text(w.txtCelWet), Text(w.lblKelWet), Text(w.lblFarWet)};
 }
-psychro::MoistureTexts ShownMoisture(const frmMain& w) {
+psychro::MoistureTexts ShownMoisture(const frmMain& window) {
+  const Widgets& w = Access::Controls(window);
   return {Shown(w.lblMoisturekg), Shown(w.lblMoisture), Shown(w.lblDew)};
 }
-psychro::VelocityTexts ShownVelocity(const frmMain& w) {
+psychro::VelocityTexts ShownVelocity(const frmMain& window) {
+  const Widgets& w = Access::Controls(window);
   return {Text(w.lblVelocity), Text(w.lblVelPress)};
 }
 
@@ -46,8 +34,8 @@ psychro::StateTexts StateFor(int dry, int wet, int velocity, const std::string& 
 }
 
 void ExpectPsychResults(const frmMain& w, const psychro::StateTexts& expected) {
-  EXPECT_EQ(Shown(w.lblHum), expected.relativeHumidity);
-  EXPECT_EQ(Text(w.lblEnthalpy), expected.enthalpy);
+  EXPECT_EQ(Shown(Access::Controls(w).lblHum), expected.relativeHumidity);
+  EXPECT_EQ(Text(Access::Controls(w).lblEnthalpy), expected.enthalpy);
   EXPECT_EQ(ShownMoisture(w), expected.moisture);
 }
 
@@ -60,17 +48,21 @@ void ExpectAllDisplays(const frmMain& w, const psychro::StateTexts& expected) {
 
 void WindowTest::SetUp() {
   window = std::make_unique<frmMain>();
-  FrmMainTestAccess::StartUp(*window);
+  ui = &Access::Controls(*window);
+  window->FillDisplays();
   window->show();
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 }
 
-void WindowTest::TearDown() { window.reset(); }
+void WindowTest::TearDown() {
+  ui = nullptr;
+  window.reset();
+}
 
 void WindowTest::Type(QLineEdit* box, const QString& typed) {
   // Focus comes from elsewhere, so the click is the one that brings it.
-  window->cmdBarReset->setFocus(Qt::OtherFocusReason);
+  ui->cmdBarReset->setFocus(Qt::OtherFocusReason);
   QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
   ASSERT_TRUE(box->hasFocus());
   ASSERT_EQ(box->selectedText(), box->text()) << "a click into the box selects the whole text";

@@ -16,25 +16,11 @@
 #include <string>
 
 #include "psychro/state.h"
+#include "support/frm_main_access.h"
+#include "support/window_reading.h"
 #include "ui/frm_main.h"
 
-// The start-up calls, in the order the application shell makes them.
-struct FrmMainTestAccess {
-  static void StartUp(frmMain& window) {
-    window.hsbWet_Change();
-    window.hsbDry_Change();
-    window.CalcVelocityPressure();
-  }
-};
-
 namespace aerimon::ui::test {
-
-std::string Text(const QLabel* label);
-std::string Text(const QLineEdit* box);
-
-// The colour state a label shows, read back from its palette; nullopt when
-// its colours are none of the three states.
-std::optional<psychro::ColourState> ShownState(const QLabel* label);
 
 // What the window shows, in the engine's terms.
 psychro::LabelText Shown(const QLabel* label);
@@ -71,6 +57,7 @@ class WindowTest : public ::testing::Test {
             const std::function<void(int)>& during = {});
 
   std::unique_ptr<frmMain> window;
+  Widgets* ui = nullptr;  // the window's widgets
 };
 
 }  // namespace aerimon::ui::test

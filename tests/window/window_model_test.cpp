@@ -1,0 +1,440 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window model without any toolkit: the window's chains (typed texts
+// with Enter, steps, drags, the reset button) with every display checked
+// against the engine, and the order in which each event writes the
+// controls, nested change handlers included.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "psychro/state.h"
+#include "window/window_model.h"
+
+namespace aerimon::window {
+namespace engine {
+void PrintTo(const LabelShown& shown, std::ostream* os) {
+  *os << '"' << shown.caption << "\" colours " << static_cast<int>(shown.colours);
+}
+}  // namespace engine
+
+namespace {
+
+Colours ColoursOf(psychro::ColourState state) {
+  switch (state) {
+    case psychro::ColourState::Valid: return Colours::Valid;
+    case psychro::ColourState::Error: return Colours::Error;
+    case psychro::ColourState::Neutral: break;
+  }
+  return Colours::Neutral;
+}
+
+engine::LabelShown Expected(const psychro::LabelText& text) {
+  return {text.caption, ColoursOf(text.state)};
+}
+engine::LabelShown Shown(const Label& label) { return {label.Caption(), label.colours()}; }
+
+psychro::StateTexts StateFor(int dry, int wet, int velocity, const std::string& pressure) {
+  return psychro::ComputeState({static_cast<std::int16_t>(dry), static_cast<std::int16_t>(wet),
+                                static_cast<std::int16_t>(velocity), pressure});
+}
+
+void ExpectTemperature(const TextBox& box, const Label& kelvin, const Label& fahrenheit,
+                       const psychro::TemperatureTexts& expected) {
+  EXPECT_EQ(box.Text(), expected.celsius);
+  EXPECT_EQ(kelvin.Caption(), expected.kelvin);
+  EXPECT_EQ(fahrenheit.Caption(), expected.fahrenheit);
+}
+
+void ExpectPsychResults(const WindowModel& m, const psychro::StateTexts& expected) {
+  EXPECT_EQ(Shown(m.lblHum), Expected(expected.relativeHumidity));
+  EXPECT_EQ(m.lblEnthalpy.Caption(), expected.enthalpy);
+  EXPECT_EQ(Shown(m.lblMoisturekg), Expected(expected.moisture.moistureContent));
+  EXPECT_EQ(Shown(m.lblMoisture), Expected(expected.moisture.absoluteHumidity));
+  EXPECT_EQ(Shown(m.lblDew), Expected(expected.moisture.dewPoint));
+}
+
+void ExpectVelocity(const WindowModel& m, const psychro::VelocityTexts& expected) {
+  EXPECT_EQ(m.lblVelocity.Caption(), expected.velocity);
+  EXPECT_EQ(m.lblVelPress.Caption(), expected.velocityPressure);
+}
+
+void ExpectAllDisplays(const WindowModel& m, const psychro::StateTexts& expected) {
+  ExpectTemperature(m.txtCelDry, m.lblKelDry, m.lblFarDry, expected.dry);
+  ExpectTemperature(m.txtCelWet, m.lblKelWet, m.lblFarWet, expected.wet);
+  ExpectPsychResults(m, expected);
+  ExpectVelocity(m, expected.velocity);
+}
+
+// A user's focus into the box, the typed text, then a key; gives the key
+// code as the handler left it.
+std::int16_t TypeAndPress(WindowModel& m, TextBox& box, const std::string& typed,
+                          std::int16_t key = kEnterKey) {
+  if (&box == &m.txtCelDry) m.txtCelDry_GotFocus();
+  if (&box == &m.txtCelWet) m.txtCelWet_GotFocus();
+  if (&box == &m.txtBar) m.txtBar_GotFocus();
+  box.Edit(typed);
+  if (&box == &m.txtCelDry) m.txtCelDry_KeyPress(key);
+  if (&box == &m.txtCelWet) m.txtCelWet_KeyPress(key);
+  if (&box == &m.txtBar) m.txtBar_KeyPress(key);
+  return key;
+}
+
+class WindowModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m.FillDisplays(); }
+  WindowModel m;
+};
+
+TEST(WindowModelAsCreated, HoldsTheStartValuesAndEmptyNeutralLabels) {
+  WindowModel m;
+  const std::tuple<const ScrollBar&, int, int, int> bars[] = {
+      {m.hsbDry, 0, 600, 200}, {m.hsbWet, 0, 600, 140}, {m.hsbVelocity, 0, 400, 0}};
+  for (const auto& [bar, minimum, maximum, value] : bars) {
+    EXPECT_EQ(bar.Min(), minimum);
+    EXPECT_EQ(bar.Max(), maximum);
+    EXPECT_EQ(bar.Value(), value);
+    EXPECT_EQ(bar.SmallChange(), 1);
+    EXPECT_EQ(bar.LargeChange(), 10);
+  }
+  EXPECT_EQ(m.txtBar.Text(), "101.325");
+  EXPECT_EQ(m.txtCelDry.Text(), "");
+  EXPECT_EQ(m.txtCelWet.Text(), "");
+  for (const Label* label : {&m.lblKelDry, &m.lblFarDry, &m.lblKelWet, &m.lblFarWet, &m.lblHum,
+                             &m.lblEnthalpy, &m.lblMoisture, &m.lblMoisturekg, &m.lblDew,
+                             &m.lblVelocity, &m.lblVelPress}) {
+    EXPECT_EQ(label->Caption(), "");
+    EXPECT_EQ(label->colours(), Colours::AsCreated);
+  }
+}
+
+TEST_F(WindowModelTest, FillDisplaysShowsTheStartState) {
+  ExpectAllDisplays(m, StateFor(200, 140, 0, "101.325"));
+  ExpectTemperature(m.txtCelDry, m.lblKelDry, m.lblFarDry, {" 20.0", " 293.2", " 68.0"});
+  ExpectTemperature(m.txtCelWet, m.lblKelWet, m.lblFarWet, {" 14.0", " 287.2", " 57.2"});
+  EXPECT_EQ(Shown(m.lblHum), (engine::LabelShown{" 51.02", Colours::Valid}));
+  EXPECT_EQ(Shown(m.lblDew), (engine::LabelShown{" 9.69", Colours::Neutral}));
+  EXPECT_EQ(m.lblVelPress.Caption(), " 0.00");
+  // Labels without colour states keep their creation colours.
+  EXPECT_EQ(m.lblEnthalpy.colours(), Colours::AsCreated);
+  EXPECT_EQ(m.lblKelDry.colours(), Colours::AsCreated);
+}
+
+// The same chains as the window's own tests, on the model alone.
+TEST_F(WindowModelTest, EnterInATemperatureBox) {
+  enum Box { Dry, Wet };
+  struct Case {
+    const char* what;
+    Box box;
+    int dryBefore, wetBefore;  // the bars are put here first
+    const char* typed;
+    const char* boxAfter;  // the text the Enter leaves in the box
+    int dry, wet;          // the bars afterwards
+  } cases[] = {
+      {"above the maximum", Dry, 200, 140, "75", " 60.0", 600, 140},
+      {"negative: clamped, pulls the wet bulb down", Dry, 200, 140, "-5", " 0.0", 0, 0},
+      {"no number", Dry, 200, 140, "abc", " 0.0", 0, 0},
+      {"two decimals", Dry, 200, 140, "12.34", " 12.3", 123, 123},
+      {"beyond the double range", Dry, 200, 140, "1e400", " 60.0", 600, 140},
+      {"negative beyond the double range", Dry, 200, 140, "-1e400", " 0.0", 0, 0},
+      {"above the maximum with the bar at it", Dry, 600, 140, "70", " 60.0", 600, 140},
+      {"below the minimum with the bar at it", Wet, 200, 0, "-3", " 0.0", 200, 0},
+      {"the value shown: only the text is normalised", Dry, 200, 140, "20", "20.0", 200, 140},
+      {"wet above dry pushes the dry bulb up", Wet, 200, 140, "30", " 30.0", 300, 300},
+      {"wet with a comma stops at it", Wet, 200, 140, "7,9", " 7.0", 200, 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.hsbDry.SetValue(static_cast<std::int16_t>(c.dryBefore));
+    m.hsbWet.SetValue(static_cast<std::int16_t>(c.wetBefore));
+    TextBox& box = c.box == Dry ? m.txtCelDry : m.txtCelWet;
+    EXPECT_EQ(TypeAndPress(m, box, c.typed), 0) << "Enter is swallowed";
+    EXPECT_EQ(box.Text(), c.boxAfter);
+    EXPECT_EQ(m.hsbDry.Value(), c.dry);
+    EXPECT_EQ(m.hsbWet.Value(), c.wet);
+    const psychro::StateTexts expected = StateFor(c.dry, c.wet, 0, "101.325");
+    EXPECT_EQ(m.lblKelDry.Caption(), expected.dry.kelvin);
+    EXPECT_EQ(m.lblFarDry.Caption(), expected.dry.fahrenheit);
+    EXPECT_EQ(m.lblKelWet.Caption(), expected.wet.kelvin);
+    EXPECT_EQ(m.lblFarWet.Caption(), expected.wet.fahrenheit);
+    EXPECT_EQ((c.box == Dry ? m.txtCelWet : m.txtCelDry).Text(),
+              (c.box == Dry ? expected.wet : expected.dry).celsius);
+    ExpectPsychResults(m, expected);
+  }
+}
+
+TEST_F(WindowModelTest, EnterInThePressureBox) {
+  struct Case {
+    const char* typed;
+    const char* text;  // after Enter, and as every calculation reads it
+  } cases[] = {
+      {"98.5", "98.5"}, {"100.000", "100"}, {"abc", "0"}, {"98.5 kPa", "98.5"},
+      {"", "0"},        {"-5", "-5"},       {"101.325", "101.325"},
+  };
+  m.hsbVelocity.SetValue(150);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(TypeAndPress(m, m.txtBar, c.typed), 0);
+    EXPECT_EQ(m.txtBar.Text(), c.text);
+    ExpectAllDisplays(m, StateFor(200, 140, 150, c.text));
+  }
+}
+
+TEST_F(WindowModelTest, OtherKeysReachTheBoxAndStartNothing) {
+  for (TextBox* box : {&m.txtCelDry, &m.txtCelWet, &m.txtBar}) {
+    for (char key : {'5', 'x', '-', '\t', char(14)}) {
+      SCOPED_TRACE(std::string(1, key));
+      EXPECT_EQ(TypeAndPress(m, *box, "-5x", key), key) << "the key reaches the box";
+      EXPECT_EQ(box->Text(), "-5x");
+    }
+  }
+  auto expected = StateFor(200, 140, 0, "101.325");
+  expected.dry.celsius = expected.wet.celsius = "-5x";
+  ExpectTemperature(m.txtCelDry, m.lblKelDry, m.lblFarDry, expected.dry);
+  ExpectPsychResults(m, expected);
+  ExpectVelocity(m, expected.velocity);
+}
+
+TEST_F(WindowModelTest, StepsAndValuesSetOnABar) {
+  // What the view hands over for an arrow, a page, a key or a value set
+  // from code: the bar's new value.
+  struct Case {
+    const char* what;
+    ScrollBar& (*bar)(WindowModel&);
+    int delta;
+    int dry, wet;
+  } cases[] = {
+      {"arrow", [](WindowModel& w) -> ScrollBar& { return w.hsbDry; }, +1, 201, 140},
+      {"page", [](WindowModel& w) -> ScrollBar& { return w.hsbDry; }, -10, 190, 140},
+      {"wet bar to its maximum pushes the dry bar", [](WindowModel& w) -> ScrollBar& { return w.hsbWet; }, +460, 600, 600},
+      {"beyond the maximum stays in range", [](WindowModel& w) -> ScrollBar& { return w.hsbDry; }, +405, 600, 140},
+      {"below the minimum stays in range", [](WindowModel& w) -> ScrollBar& { return w.hsbWet; }, -141, 200, 0},
+      {"dry below wet pulls the wet bar", [](WindowModel& w) -> ScrollBar& { return w.hsbDry; }, -100, 100, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.hsbDry.SetValue(200);
+    m.hsbWet.SetValue(140);
+    ScrollBar& bar = c.bar(m);
+    bar.SetValue(static_cast<std::int16_t>(bar.Value() + c.delta));
+    EXPECT_EQ(m.hsbDry.Value(), c.dry);
+    EXPECT_EQ(m.hsbWet.Value(), c.wet);
+    auto expected = StateFor(c.dry, c.wet, 0, "101.325");
+    expected.velocity = StateFor(200, 140, 0, "101.325").velocity;
+    ExpectAllDisplays(m, expected);
+  }
+}
+
+TEST_F(WindowModelTest, SettingABarRaisesChangeOnlyForANewValue) {
+  m.txtCelDry.Edit("abc");
+  m.hsbDry.SetValue(200);  // the value it holds
+  EXPECT_EQ(m.txtCelDry.Text(), "abc");
+  m.hsbDry.SetValue(199);
+  EXPECT_EQ(m.txtCelDry.Text(), " 19.9");
+  ExpectPsychResults(m, StateFor(199, 140, 0, "101.325"));
+}
+
+TEST_F(WindowModelTest, DragShowsTheScrollFormsAndChangeRunsAtTheEnd) {
+  const psychro::StateTexts before = StateFor(200, 140, 0, "101.325");
+  m.hsbDry.BeginDrag();
+  for (int position : {250, 300, 320}) {
+    m.hsbDry.DragTo(static_cast<std::int16_t>(position));
+    EXPECT_EQ(m.hsbDry.Value(), position);
+    ExpectTemperature(m.txtCelDry, m.lblKelDry, m.lblFarDry,
+                      psychro::ScrollDisplay(static_cast<std::int16_t>(position)));
+    ExpectPsychResults(m, before);  // no calculation of its own
+  }
+  m.hsbDry.EndDrag();
+  ExpectPsychResults(m, StateFor(320, 140, 0, "101.325"));
+  ExpectTemperature(m.txtCelDry, m.lblKelDry, m.lblFarDry, {" 32.0", " 305.2", " 89.6"});
+
+  // To the left end: the dragging form has no units digit and no blank.
+  m.hsbDry.BeginDrag();
+  m.hsbDry.DragTo(0);
+  ExpectTemperature(m.txtCelDry, m.lblKelDry, m.lblFarDry, {".0", "273.0", "32.0"});
+  m.hsbDry.EndDrag();
+  ExpectTemperature(m.txtCelDry, m.lblKelDry, m.lblFarDry, {" 0.0", " 273.2", " 32.0"});
+}
+
+TEST_F(WindowModelTest, DragBelowTheOtherBarMovesItAtEveryStep) {
+  m.hsbDry.BeginDrag();
+  for (int position : {150, 130, 100}) {
+    m.hsbDry.DragTo(static_cast<std::int16_t>(position));
+    const int wet = std::min(position, 140);
+    EXPECT_EQ(m.hsbWet.Value(), wet);
+    ExpectTemperature(m.txtCelWet, m.lblKelWet, m.lblFarWet,
+                      psychro::ChangeDisplay(static_cast<std::int16_t>(wet)));
+    if (position < 140) ExpectPsychResults(m, StateFor(position, wet, 0, "101.325"));
+  }
+  m.hsbDry.EndDrag();
+  auto expected = StateFor(100, 100, 0, "101.325");
+  expected.velocity = StateFor(200, 140, 0, "101.325").velocity;
+  ExpectAllDisplays(m, expected);
+
+  // A drag that moves nothing raises nothing at its end.
+  m.txtCelDry.Edit("typed");
+  m.hsbDry.BeginDrag();
+  m.hsbDry.DragTo(100);
+  m.hsbDry.EndDrag();
+  EXPECT_EQ(m.txtCelDry.Text(), "typed");
+}
+
+TEST_F(WindowModelTest, DragBackToItsStartStillComputesTheFinalState) {
+  m.hsbDry.BeginDrag();
+  m.hsbDry.DragTo(100);
+  m.hsbDry.DragTo(200);
+  m.hsbDry.EndDrag();
+  EXPECT_EQ(m.hsbWet.Value(), 100);
+  ExpectTemperature(m.txtCelDry, m.lblKelDry, m.lblFarDry, psychro::ChangeDisplay(200));
+  ExpectPsychResults(m, StateFor(200, 100, 0, "101.325"));
+}
+
+TEST_F(WindowModelTest, UnconfirmedPressureIsReadByTheNextCalculation) {
+  m.hsbVelocity.SetValue(100);
+  const std::string velocityPressure = m.lblVelPress.Caption();
+  m.txtBar.Edit("90");
+  ExpectPsychResults(m, StateFor(200, 140, 100, "101.325"));  // typing starts nothing
+  m.hsbDry.SetValue(201);
+  ExpectPsychResults(m, StateFor(201, 140, 100, "90"));
+  EXPECT_EQ(m.lblVelPress.Caption(), velocityPressure);
+  // The reset button restores the standard pressure and recomputes all four.
+  m.cmdBarReset_Click();
+  EXPECT_EQ(m.txtBar.Text(), "101.325");
+  ExpectAllDisplays(m, StateFor(201, 140, 100, "101.325"));
+}
+
+TEST_F(WindowModelTest, VelocityFollowsChangesAndDragsButNotTheTemperatures) {
+  m.hsbDry.SetValue(300);
+  m.hsbVelocity.BeginDrag();
+  for (int position : {1, 10, 123, 399, 400}) {
+    m.hsbVelocity.DragTo(static_cast<std::int16_t>(position));
+    ExpectVelocity(m, psychro::CalcVelocityPressure(static_cast<std::int16_t>(position), 300, "101.325"));
+  }
+  m.hsbVelocity.EndDrag();
+  EXPECT_EQ(m.lblVelocity.Caption(), " 40.0");
+  m.hsbVelocity.SetValue(390);
+  ExpectVelocity(m, psychro::CalcVelocityPressure(390, 300, "101.325"));
+  m.hsbDry.SetValue(100);
+  ExpectVelocity(m, psychro::CalcVelocityPressure(390, 300, "101.325"));
+}
+
+TEST_F(WindowModelTest, FocusSelectsTheWholeTextInCharacters) {
+  struct Case {
+    const char* text;
+    int characters;
+  } cases[] = {{"", 0}, {" 20.0", 5}, {"温度", 2}, {"1😀2", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    m.txtCelWet.Edit(c.text);
+    m.txtCelWet_GotFocus();
+    EXPECT_EQ(m.txtCelWet.SelStart(), 0);
+    EXPECT_EQ(m.txtCelWet.SelLength(), c.characters);
+  }
+}
+
+// ---- the order of the writes --------------------------------------------------
+
+std::string Write(Control control, Aspect aspect) {
+  static const char* const kAspects[] = {"value", "text", "selection", "caption", "colours"};
+  return std::string(NameOf(control)) + "." + kAspects[static_cast<int>(aspect)];
+}
+
+using Writes = std::vector<std::string>;
+
+Writes operator+(Writes a, const Writes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const Writes kDryDisplays = {"txtCelDry.text", "lblKelDry.caption", "lblFarDry.caption"};
+const Writes kWetDisplays = {"txtCelWet.text", "lblKelWet.caption", "lblFarWet.caption"};
+const Writes kCalcRH = {"lblHum.colours", "lblHum.caption"};
+const Writes kCalcEnthalpy = {"lblEnthalpy.caption"};
+const Writes kCalcMoisture = {"lblDew.colours",      "lblDew.caption",        "lblMoisture.colours",
+                              "lblMoisture.caption", "lblMoisturekg.colours", "lblMoisturekg.caption"};
+const Writes kCalcVelocityPressure = {"lblVelocity.caption", "lblVelPress.caption"};
+const Writes kThreeCalculations = kCalcRH + kCalcEnthalpy + kCalcMoisture;
+
+TEST(WindowModelEvents, EachEventWritesTheControlsInItsOrder) {
+  struct Case {
+    const char* event;
+    void (*setUp)(WindowModel&);
+    void (*act)(WindowModel&);
+    Writes writes;
+  } cases[] = {
+      {"start-up", [](WindowModel&) {}, [](WindowModel& m) { m.FillDisplays(); },
+       kWetDisplays + kThreeCalculations + kDryDisplays + kThreeCalculations + kCalcVelocityPressure},
+      {"dry bar changed, dry still >= wet", [](WindowModel&) {},
+       [](WindowModel& m) { m.hsbDry.SetValue(250); },
+       Writes{"hsbDry.value"} + kDryDisplays + kThreeCalculations},
+      {"dry bar changed to below wet", [](WindowModel&) {},
+       [](WindowModel& m) { m.hsbDry.SetValue(100); },
+       Writes{"hsbDry.value"} + kDryDisplays + Writes{"hsbWet.value"} + kWetDisplays +
+           kThreeCalculations + kThreeCalculations},
+      {"wet bar changed to above dry", [](WindowModel&) {},
+       [](WindowModel& m) { m.hsbWet.SetValue(300); },
+       Writes{"hsbWet.value"} + kWetDisplays + Writes{"hsbDry.value"} + kDryDisplays +
+           kThreeCalculations + kThreeCalculations},
+      {"dry thumb dragged, dry still >= wet", [](WindowModel& m) { m.hsbDry.BeginDrag(); },
+       [](WindowModel& m) { m.hsbDry.DragTo(150); }, Writes{"hsbDry.value"} + kDryDisplays},
+      {"dry thumb dragged below wet", [](WindowModel& m) { m.hsbDry.BeginDrag(); },
+       [](WindowModel& m) { m.hsbDry.DragTo(100); },
+       Writes{"hsbDry.value"} + kDryDisplays + Writes{"hsbWet.value"} + kWetDisplays + kThreeCalculations},
+      {"end of a drag that moved", [](WindowModel& m) { m.hsbDry.BeginDrag(), m.hsbDry.DragTo(150); },
+       [](WindowModel& m) { m.hsbDry.EndDrag(); }, kDryDisplays + kThreeCalculations},
+      {"Enter in txtCelWet with a value above the dry bulb", [](WindowModel& m) { m.txtCelWet.Edit("30"); },
+       [](WindowModel& m) {
+         std::int16_t key = kEnterKey;
+         m.txtCelWet_KeyPress(key);
+       },
+       Writes{"txtCelWet.text", "hsbWet.value"} + kWetDisplays + Writes{"hsbDry.value"} + kDryDisplays +
+           kThreeCalculations + kThreeCalculations + kCalcRH},
+      {"Enter in a text box, bar value unchanged", [](WindowModel& m) { m.txtCelDry.Edit("20"); },
+       [](WindowModel& m) {
+         std::int16_t key = kEnterKey;
+         m.txtCelDry_KeyPress(key);
+       },
+       Writes{"txtCelDry.text"} + kCalcRH},
+      {"Enter in a text box clamped to the limit the bar stands at",
+       [](WindowModel& m) { m.hsbDry.SetValue(600), m.txtCelDry.Edit("70"); },
+       [](WindowModel& m) {
+         std::int16_t key = kEnterKey;
+         m.txtCelDry_KeyPress(key);
+       },
+       Writes{"txtCelDry.text", "txtCelDry.text"} + kCalcRH},
+      {"Enter in txtBar", [](WindowModel& m) { m.txtBar.Edit("98.5"); },
+       [](WindowModel& m) {
+         std::int16_t key = kEnterKey;
+         m.txtBar_KeyPress(key);
+       },
+       Writes{"txtBar.text"} + kCalcRH + kCalcVelocityPressure + kCalcEnthalpy + kCalcMoisture},
+      {"cmdBarReset_Click", [](WindowModel&) {}, [](WindowModel& m) { m.cmdBarReset_Click(); },
+       Writes{"txtBar.text"} + kCalcRH + kCalcEnthalpy + kCalcMoisture + kCalcVelocityPressure},
+      {"hsbVelocity changed", [](WindowModel&) {}, [](WindowModel& m) { m.hsbVelocity.SetValue(5); },
+       Writes{"hsbVelocity.value"} + kCalcVelocityPressure},
+      {"hsbVelocity dragged", [](WindowModel& m) { m.hsbVelocity.BeginDrag(); },
+       [](WindowModel& m) { m.hsbVelocity.DragTo(5); }, Writes{"hsbVelocity.value"} + kCalcVelocityPressure},
+      {"focus into txtBar", [](WindowModel&) {}, [](WindowModel& m) { m.txtBar_GotFocus(); },
+       Writes{"txtBar.selection"}},
+      {"a value the bar holds", [](WindowModel&) {}, [](WindowModel& m) { m.hsbWet.SetValue(140); }, Writes{}},
+      {"another key", [](WindowModel&) {},
+       [](WindowModel& m) {
+         std::int16_t key = '7';
+         m.txtBar_KeyPress(key);
+       },
+       Writes{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    WindowModel m;
+    if (std::string(c.event) != "start-up") m.FillDisplays();
+    c.setUp(m);
+    Writes writes;
+    m.SetListener([&writes](Control control, Aspect aspect) { writes.push_back(Write(control, aspect)); });
+    c.act(m);
+    EXPECT_EQ(writes, c.writes);
+  }
+}
+
+}  // namespace
+}  // namespace aerimon::window
