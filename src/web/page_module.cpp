@@ -134,6 +134,7 @@ std::string g_text;
 }  // namespace aerimon::web
 
 using namespace aerimon;
+using window::Control;
 
 extern "C" {
 

@@ -8,6 +8,7 @@ import AerimonEngine from './aerimon-engine.js';
 const TWIPS_PER_PIXEL = 15;
 const px = (twips) => Math.trunc(twips / TWIPS_PER_PIXEL);
 const ENTER = 13;
+const ARROW_WIDTH = 15;  // px, each of a scroll bar's two arrow buttons
 
 let engine;     // the module
 let call;       // the module's functions by name
@@ -69,7 +70,9 @@ class ScrollBarView {
     this.track = track;
     this.thumb = thumb;
     this.value = range.value;
-    this.thumbWidth = Math.max(8, Math.min(26, px(def.width) - 2 * 15 - 2));
+    // The track between the arrows, in pixels of the bar's own width.
+    this.trackWidth = px(def.width) - 2 - 2 * ARROW_WIDTH;
+    this.thumbWidth = Math.max(8, Math.min(26, this.trackWidth));
     this.repeat(left, () => this.step(-range.small));
     this.repeat(right, () => this.step(range.small));
     track.addEventListener('pointerdown', (e) => {
@@ -85,7 +88,7 @@ class ScrollBarView {
   show(value) {
     this.value = value;
     this.el.setAttribute('aria-valuenow', value);
-    const usable = this.track.clientWidth - this.thumbWidth;
+    const usable = this.trackWidth - this.thumbWidth;
     const span = this.range.max - this.range.min;
     const x = span > 0 ? Math.round(((value - this.range.min) / span) * usable) : 0;
     this.thumb.style.width = `${this.thumbWidth}px`;
@@ -138,7 +141,7 @@ class ScrollBarView {
     this.el.focus();
     const startX = e.clientX;
     const startLeft = this.thumb.offsetLeft;
-    const usable = this.track.clientWidth - this.thumbWidth;
+    const usable = this.trackWidth - this.thumbWidth;
     const span = this.range.max - this.range.min;
     apply(call.bar_drag(this.name, 0, this.value));
     const move = (m) => {
