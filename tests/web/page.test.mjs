@@ -114,7 +114,7 @@ const act = {
     const p = await barParts(name);
     await page.focus(`#${name}`);
     await page.keyboard.press(key);
-    const delta = { ArrowLeft: -1, ArrowRight: 1, PageUp: -10, PageDown: 10 }[key];
+    const delta = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: 1, ArrowDown: -1, PageUp: 10, PageDown: -10 }[key];
     const value = key === 'Home' ? p.min : key === 'End' ? p.max : clamp(p.value + delta, p);
     return `set ${name} ${value}`;
   },
@@ -167,7 +167,8 @@ test('user actions give the window model\'s states, action by action', async () 
   const cases = [
     ['type', 'txtCelDry', '25'], ['type', 'txtCelWet', '30'], ['arrow', 'hsbDry', -1],
     ['arrow', 'hsbWet', 1], ['track', 'hsbDry', 1], ['track', 'hsbWet', -1],
-    ['key', 'hsbDry', 'ArrowLeft'], ['key', 'hsbWet', 'PageDown'], ['key', 'hsbDry', 'Home'],
+    ['key', 'hsbDry', 'ArrowLeft'], ['key', 'hsbWet', 'PageDown'], ['key', 'hsbDry', 'PageUp'],
+    ['key', 'hsbWet', 'ArrowUp'], ['key', 'hsbDry', 'ArrowDown'], ['key', 'hsbDry', 'Home'],
     ['key', 'hsbVelocity', 'End'], ['drag', 'hsbDry', [20, 40, 80, 60]],
     ['drag', 'hsbWet', [-10, 200]], ['drag', 'hsbVelocity', [15, 30]],
     ['type', 'txtBar', '95'], ['type', 'txtBar', 'abc'], ['type', 'txtBar', '0'],

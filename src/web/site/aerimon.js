@@ -160,9 +160,11 @@ class ScrollBarView {
 
   key(e) {
     const r = this.range;
+    // As the window's bars take the keys: Right and Up step up, Left and
+    // Down step down, Page Up pages up and Page Down pages down.
     const steps = {
-      ArrowLeft: -r.small, ArrowUp: -r.small, ArrowRight: r.small, ArrowDown: r.small,
-      PageUp: -r.large, PageDown: r.large,
+      ArrowRight: r.small, ArrowUp: r.small, ArrowLeft: -r.small, ArrowDown: -r.small,
+      PageUp: r.large, PageDown: -r.large,
     };
     if (e.key in steps) this.step(steps[e.key]);
     else if (e.key === 'Home') apply(call.bar_set(this.name, r.min));
