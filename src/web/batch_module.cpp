@@ -7,6 +7,7 @@
 #include <istream>
 #include <ostream>
 #include <streambuf>
+#include <vector>
 
 #include "cli/csv_stream.h"
 
@@ -23,23 +24,28 @@ EM_JS(void, aerimon_write_errors, (const char* data, int length),
 namespace aerimon::web {
 namespace {
 
+// Each crossing into the script costs far more than a byte's work, so the
+// file and the results move in slices of a mebibyte.
+constexpr int kSliceBytes = 1 << 20;
+
 class InputBuffer final : public std::streambuf {
  protected:
   int_type underflow() override {
-    const int n = aerimon_read_input(buffer_, sizeof buffer_);
+    char* const data = buffer_.data();
+    const int n = aerimon_read_input(data, kSliceBytes);
     if (n <= 0) return traits_type::eof();
-    setg(buffer_, buffer_, buffer_ + n);
-    return traits_type::to_int_type(buffer_[0]);
+    setg(data, data, data + n);
+    return traits_type::to_int_type(data[0]);
   }
 
  private:
-  char buffer_[1 << 16];
+  std::vector<char> buffer_ = std::vector<char>(kSliceBytes);
 };
 
 class OutputBuffer final : public std::streambuf {
  public:
   using Writer = void (*)(const char*, int);
-  explicit OutputBuffer(Writer writer) : writer_(writer) { setp(buffer_, buffer_ + sizeof buffer_); }
+  explicit OutputBuffer(Writer writer) : writer_(writer) { Reset(); }
   ~OutputBuffer() override { sync(); }
 
  protected:
@@ -53,13 +59,15 @@ class OutputBuffer final : public std::streambuf {
   }
   int sync() override {
     if (pptr() > pbase()) writer_(pbase(), static_cast<int>(pptr() - pbase()));
-    setp(buffer_, buffer_ + sizeof buffer_);
+    Reset();
     return 0;
   }
 
  private:
+  void Reset() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+
   Writer writer_;
-  char buffer_[1 << 16];
+  std::vector<char> buffer_ = std::vector<char>(kSliceBytes);
 };
 
 }  // namespace

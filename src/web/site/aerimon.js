@@ -25,7 +25,10 @@ function apply(json) {
     if ('selStart' in change && document.activeElement === el) {
       el.setSelectionRange(change.selStart, change.selStart + change.selLength);
     }
-    if ('caption' in change) el.textContent = change.caption;
+    if ('caption' in change) {
+      el.textContent = change.caption;
+      el.setAttribute('aria-label', `${el.dataset.accessibleName} ${change.caption.trim()}`);
+    }
     if ('colours' in change) {
       el.classList.remove('neutral', 'valid', 'error', 'as-created');
       el.classList.add(change.colours);
@@ -232,7 +235,14 @@ function buildWindow(definition) {
     if (c.tabIndex !== null && (c.kind === 'bar' || c.kind === 'box' || c.kind === 'button')) {
       el.tabIndex = c.tabIndex + 1;  // ascending tab index; 0 would mean "document order"
     }
-    if (c.accessibleName) el.setAttribute('aria-label', c.accessibleName);
+    // Accessible names as the window gives them: a bar by its frame's
+    // caption, a box and a result label by the caption and the unit (a
+    // result label also by the value it shows), the others by their caption.
+    const frameCaption = c.frame ? definition.frames.find((f) => f.name === c.frame).caption : '';
+    const named = [frameCaption, c.accessibleName].filter(Boolean).join(' ');
+    if (c.kind === 'bar') el.setAttribute('aria-label', frameCaption);
+    else if (c.kind === 'box' || c.style === 'result') el.setAttribute('aria-label', named);
+    el.dataset.accessibleName = named;
     if (c.kind === 'bar') {
       bars.set(c.name, new ScrollBarView(c, ranges.get(c.name), el));
     } else if (c.kind === 'box') {
@@ -460,18 +470,22 @@ function setUpBatch() {
   const status = document.getElementById('csvStatus');
   const link = document.getElementById('csvResult');
   const errors = document.getElementById('csvErrors');
+  // One worker serves every file, so the engine module is compiled once; a
+  // file chosen while another is being computed replaces that run.
   let worker = null;
+  let busy = false;
   input.addEventListener('change', () => {
     const file = input.files[0];
     if (!file) return;
-    if (worker) worker.terminate();
+    if (worker && busy) { worker.terminate(); worker = null; }
     if (link.href) URL.revokeObjectURL(link.href);
     link.hidden = true;
     errors.hidden = true;
     progress.hidden = false;
     progress.value = 0;
     status.textContent = `Computing ${file.name} …`;
-    worker = new Worker('batch-worker.js', { type: 'module' });
+    if (!worker) worker = new Worker('batch-worker.js', { type: 'module' });
+    busy = true;
     worker.onmessage = (event) => {
       const m = event.data;
       if (m.kind === 'progress') {
@@ -490,10 +504,10 @@ function setUpBatch() {
       errors.textContent = m.errors;
       errors.hidden = !m.errors;
       document.body.dataset.batchStatus = String(m.status);
-      worker.terminate();
-      worker = null;
+      busy = false;
     };
     worker.onerror = (e) => {
+      busy = false;
       progress.hidden = true;
       status.textContent = `The computation failed: ${e.message}`;
     };
