@@ -427,7 +427,7 @@ function printReport() {
     value.className = 'value';
     // Print columns are as wide as the average character: column n starts
     // n - 1 of them from the left margin.
-    value.style.left = `calc(20mm + ${line.column - 1}ch)`;
+    value.style.left = `${line.column - 1}ch`;
     value.textContent = line.text;
     row.append(label, value);
     page.append(row);
