@@ -124,7 +124,6 @@ int Utf16Position(const QString& text, int characters) {
 
 }  // namespace
 
-
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent), widgets_(std::make_unique<Widgets>()) {
   InitResources();
   setObjectName(QStringLiteral("frmMain"));

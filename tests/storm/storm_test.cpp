@@ -410,6 +410,35 @@ class Storm {
     f.swap(failures_);
     const auto fail = [&f](const std::string& what) { f += what + "; "; };
 
+    // The window model behind the widgets holds what they show.
+    aerimon::window::WindowModel& model = frmMain::TestAccess::Model(w_);
+    const std::pair<const QScrollBar*, const aerimon::window::ScrollBar*> bars[] = {
+        {ui_.hsbDry, &model.hsbDry}, {ui_.hsbWet, &model.hsbWet}, {ui_.hsbVelocity, &model.hsbVelocity}};
+    for (const auto& [bar, held] : bars) {
+      if (bar->value() != held->Value())
+        fail(bar->objectName().toStdString() + " at " + std::to_string(bar->value()) + ", the model's at " +
+             std::to_string(held->Value()));
+    }
+    const std::pair<const QLineEdit*, const aerimon::window::TextBox*> boxes[] = {
+        {ui_.txtCelDry, &model.txtCelDry}, {ui_.txtCelWet, &model.txtCelWet}, {ui_.txtBar, &model.txtBar}};
+    for (const auto& [box, held] : boxes) {
+      if (Text(box) != held->Text())
+        fail(box->objectName().toStdString() + " shows " + Quoted(Text(box)) + ", the model holds " +
+             Quoted(held->Text()));
+    }
+    for (const QLabel* label : {ui_.lblKelDry, ui_.lblFarDry, ui_.lblKelWet, ui_.lblFarWet, ui_.lblHum,
+                                ui_.lblEnthalpy, ui_.lblMoisture, ui_.lblMoisturekg, ui_.lblDew,
+                                ui_.lblVelocity, ui_.lblVelPress}) {
+      const std::string name = label->objectName().toStdString();
+      const aerimon::window::Label* held = nullptr;
+      for (int c = 0; c <= static_cast<int>(aerimon::window::Control::lblVelPress); ++c) {
+        const auto control = static_cast<aerimon::window::Control>(c);
+        if (name == aerimon::window::NameOf(control)) held = model.LabelNamed(control);
+      }
+      if (held == nullptr || Text(label) != held->Caption())
+        fail(name + " shows " + Quoted(Text(label)) + ", not the model's caption");
+    }
+
     if (ui_.hsbWet->value() > ui_.hsbDry->value())
       fail("wet " + std::to_string(ui_.hsbWet->value()) + " above dry " + std::to_string(ui_.hsbDry->value()));
     for (auto [bar, max] : {std::pair{ui_.hsbDry, 600}, {ui_.hsbWet, 600}, {ui_.hsbVelocity, 400}}) {

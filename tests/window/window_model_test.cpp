@@ -5,7 +5,10 @@
 // controls, nested change handlers included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "psychro/state.h"
