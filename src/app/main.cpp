@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "app/first_paint_exit.h"
+#include "app/information_request.h"
 #include "app/instance_channel.h"
 #include "app/platform_choice.h"
 #include "app/start_up.h"
@@ -11,6 +12,7 @@
 #include "ui/frm_main.h"
 
 int main(int argc, char* argv[]) {
+  if (const auto status = aerimon::app::AnswerInformationRequest(argc, argv)) return *status;
   aerimon::app::ChoosePlatform();
   QApplication application(argc, argv);
 

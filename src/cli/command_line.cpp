@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "aerimon/version.h"
 #include "cli/csv_stream.h"
 #include "cli/row_input.h"
 #include "cli/state_fields.h"
@@ -19,6 +20,7 @@ constexpr unsigned kMaxJobs = 256;
 constexpr std::string_view kUsage =
     "usage: aerimon-calc DRY WET [--pressure KPA] [--velocity M_S]\n"
     "       aerimon-calc --csv [--jobs N] < rows.csv\n"
+    "       aerimon-calc --help | --version\n"
     "\n"
     "DRY and WET are the dry- and wet-bulb temperatures in degrees Celsius\n"
     "(0.0 to 60.0, wet not above dry), KPA the barometric pressure (default\n"
@@ -28,6 +30,7 @@ constexpr std::string_view kUsage =
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool csv = false;
   std::optional<std::string_view> jobs, pressure, velocity;
   std::vector<std::string_view> values;
@@ -46,6 +49,8 @@ std::optional<std::string> ParseOptions(std::span<const std::string_view> argume
     const std::string_view argument = arguments[i];
     if (argument == "--help" || argument == "-h") {
       options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
     } else if (argument == "--csv") {
       options.csv = true;
     } else if (argument == "--jobs" || argument == "--pressure" || argument == "--velocity") {
@@ -95,6 +100,11 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::istream& in
   if (auto problem = ParseOptions(arguments, options)) return UsageError(errors, *problem);
   if (options.help) {
     out << kUsage;
+    out.flush();
+    return out ? kExitOk : kExitRefused;
+  }
+  if (options.version) {
+    out << "aerimon-calc " << kVersion << '\n';
     out.flush();
     return out ? kExitOk : kExitRefused;
   }

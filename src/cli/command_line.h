@@ -4,7 +4,9 @@
 //   aerimon-calc DRY WET [--pressure KPA] [--velocity M_S]
 //       prints the report's value lines and the dew point of one state;
 //   aerimon-calc --csv [--jobs N]
-//       turns CSV rows on standard input into rows of results.
+//       turns CSV rows on standard input into rows of results;
+//   aerimon-calc --help, aerimon-calc --version
+//       print the usage or the version and do nothing else.
 // Exit status: 0 all done, 1 a value or row refused (or output failed),
 // 2 a usage error.
 #include <istream>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/command_line.h"
 
+#include "aerimon/version.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -92,6 +94,17 @@ TEST(CommandLine, RunsTheBatchAndGivesHelp) {
   const Outcome help = RunWith({"--help"});
   EXPECT_EQ(help.status, kExitOk);
   EXPECT_TRUE(help.out.starts_with("usage: aerimon-calc DRY WET")) << help.out;
+}
+
+TEST(CommandLine, VersionIsTheProjectsAndStopsTheRun) {
+  for (const std::vector<std::string_view>& arguments :
+       {std::vector<std::string_view>{"--version"}, {"--version", "20", "14"},
+        {"--csv", "--version"}}) {
+    const Outcome run = RunWith(arguments, "20,14\n");
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.out, "aerimon-calc " + std::string(kVersion) + "\n");
+    EXPECT_EQ(run.errors, "");
+  }
 }
 
 }  // namespace

@@ -1,24 +1,56 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the .deb, checks its name and dependencies, unpacks it into a scratch
-# root, starts the unpacked program on the display, waits for its window and
-# closes it as a user does (through the window manager). The program must
-# end with status 0 and must not have loaded anything from the build tree.
+# Builds the .deb as a packager does (scripts/package: a Release build of its
+# own), has lintian check it, checks its control data, its dependencies and
+# its manual pages, unpacks it into a scratch root, starts the unpacked
+# program on the display, waits for its window and closes it as a user does
+# (through the window manager). The program must end with status 0 and must
+# not have loaded anything from the build tree.
 set -euo pipefail
 : "${AERIMON_BUILD_DIR:?}" "${AERIMON_SOURCE_DIR:?}" "${AERIMON_VERSION:?}" "${AERIMON_SCRATCH:?}"
 title='Aerimon - 免费软件'
 work=$AERIMON_SCRATCH/deb
+# The Release build is kept between runs, so that a second run only rebuilds
+# what changed.
+release=$AERIMON_SCRATCH/release-build
 rm -rf "$work"
 mkdir -p "$work"
 
-if ! cpack -G DEB --config "$AERIMON_BUILD_DIR/CPackConfig.cmake" -B "$work/out" \
-     >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log" >&2
+if ! (unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+      "$AERIMON_SOURCE_DIR/scripts/package" "$release") >"$work/package.log" 2>&1; then
+  cat "$work/package.log" >&2
+  echo "FAIL: scripts/package did not build the .deb" >&2
   exit 1
 fi
-debs=("$work"/out/aerimon_"$AERIMON_VERSION"_*.deb)
+debs=("$release"/aerimon_"$AERIMON_VERSION"_*.deb)
 [ -f "${debs[0]}" ] || { echo "FAIL: no aerimon_${AERIMON_VERSION}_*.deb was built" >&2; exit 1; }
 deb=${debs[0]}
+echo "package: ${deb##*/}, $(stat -c %s "$deb") bytes"
+
+# Every tag lintian reports, down to the informational and pedantic ones, is
+# a failure unless the package's overrides file explains it; an override
+# that no longer matches anything is reported too.
+if ! lintian --pedantic --display-info --display-experimental \
+             --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.log" 2>&1; then
+  cat "$work/lintian.log" >&2
+  echo "FAIL: lintian reports the tags above" >&2
+  exit 1
+fi
+
+# No maintainer scripts: the package installs plain files, and a postrm
+# would keep a removed package in dpkg's "rc" state.
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's:^\./::' | grep -vxE 'control|md5sums|' || true)
+[ -z "$scripts" ] || { echo "FAIL: the package has maintainer scripts: $scripts" >&2; exit 1; }
+
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[[ $maintainer =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\>$ ]] \
+  || { echo "FAIL: Maintainer '$maintainer' is not 'Name <address>'" >&2; exit 1; }
+
+# The newest changelog entry is this version.
+changelog_version=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/aerimon/changelog.gz \
+                    | gzip -dc | head -n 1 | sed -n 's/^aerimon (\([^)]*\)).*/\1/p')
+[ "$changelog_version" = "$AERIMON_VERSION" ] \
+  || { echo "FAIL: the changelog's newest entry is '$changelog_version', the build is $AERIMON_VERSION" >&2; exit 1; }
 
 package=$(dpkg-deb -f "$deb" Package)
 [ "$package" = aerimon ] || { echo "FAIL: package is named '$package'" >&2; exit 1; }
@@ -28,6 +60,10 @@ package=$(dpkg-deb -f "$deb" Package)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$' | sort -u)
+# Each package once: a name listed twice (once by hand, once by
+# dpkg-shlibdeps) leaves apt two constraints to reconcile.
+repeated=$(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$' | sort | uniq -d)
+[ -z "$repeated" ] || { echo "FAIL: Depends names these more than once: $repeated" >&2; exit 1; }
 for wanted in libqt6widgets6 libqt6gui6 libqt6printsupport6 libqt6network6 libqt6core6 \
               qt6-qpa-plugins fonts-wqy-microhei libcups2; do
   grep -qx "$wanted" <<<"$names" || { echo "FAIL: Depends does not name $wanted" >&2; exit 1; }
@@ -44,6 +80,16 @@ done
 dpkg -x "$deb" "$work/root"
 program=$work/root/usr/bin/aerimon
 [ -x "$program" ] || { echo "FAIL: the package has no usr/bin/aerimon" >&2; exit 1; }
+
+# `man aerimon` and `man aerimon-calc` find the packaged pages, which render
+# without a warning from groff.
+for page in aerimon aerimon-calc; do
+  found=$(MANPATH=$work/root/usr/share/man man -w "$page" 2>/dev/null || true)
+  [ "$found" = "$work/root/usr/share/man/man1/$page.1.gz" ] \
+    || { echo "FAIL: man finds no packaged page $page(1) (found '$found')" >&2; exit 1; }
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$found" 2>&1 >/dev/null || true)
+  [ -z "$warnings" ] || { echo "FAIL: $page(1) renders with warnings: $warnings" >&2; exit 1; }
+done
 
 # The print module the program loads when the user prints.
 modules=("$work"/root/usr/lib/aerimon/aerimon_print.so "$work"/root/usr/lib/*/aerimon/aerimon_print.so)

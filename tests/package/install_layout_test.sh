@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks what a desktop relies
-# on: the desktop entry's Exec= is an installed program, its Icon= is a
-# 32x32 PNG in the hicolor theme, the metainfo's id and launchable name the
+# on: the desktop entry's Exec= is an installed program, its Icon= is in the
+# hicolor theme at every size as an opaque PNG (32x32 the window icon's own
+# pixels, the larger sizes the same design) and as an SVG, each installed
+# program has its manual page, the copyright and changelog are in
+# share/doc/aerimon/, the metainfo's id and launchable name the
 # installed desktop entry, its newest release is this build's version, and
 # the installed programs load nothing from the build tree.
 set -euo pipefail
-: "${AERIMON_BUILD_DIR:?}" "${AERIMON_APP_ID:?}" "${AERIMON_VERSION:?}" "${AERIMON_SCRATCH:?}"
+: "${AERIMON_BUILD_DIR:?}" "${AERIMON_SOURCE_DIR:?}" "${AERIMON_APP_ID:?}" "${AERIMON_VERSION:?}" "${AERIMON_SCRATCH:?}"
 dest=$AERIMON_SCRATCH/install-layout
 rm -rf "$dest"
 cmake --install "$AERIMON_BUILD_DIR" --prefix "$dest/usr" >/dev/null
@@ -29,13 +32,48 @@ program=$(field "$desktop" Exec | cut -d' ' -f1)
 [ -x "$dest/usr/bin/$program" ] || fail "Exec=$program is not an installed program in bin/"
 
 icon_name=$(field "$desktop" Icon)
-icon=$share/icons/hicolor/32x32/apps/$icon_name.png
-if [ -f "$icon" ]; then
-  geometry=$(identify -format '%m %wx%h' "$icon" 2>/dev/null || true)
-  [ "$geometry" = "PNG 32x32" ] || fail "icon $icon_name.png is '$geometry', not a 32x32 PNG"
+window_icon=$AERIMON_SOURCE_DIR/src/ui/resources/aerimon.xpm
+mkdir -p "$dest/icons"
+pixels() {  # pixels SIZE: the window icon with each pixel repeated to SIZE
+  local file=$dest/icons/window-$1.png
+  [ -f "$file" ] || convert "$window_icon" -filter point -resize "$1x$1" "$file"
+  echo "$file"
+}
+for size in 16 22 24 32 48 64 128 256; do
+  icon=$share/icons/hicolor/${size}x$size/apps/$icon_name.png
+  if [ ! -f "$icon" ]; then
+    fail "Icon=$icon_name has no ${size}x$size PNG in the hicolor theme"
+    continue
+  fi
+  geometry=$(identify -format '%m %wx%h %[opaque]' "$icon" 2>/dev/null || true)
+  [ "${geometry,,}" = "png ${size}x$size true" ] \
+    || fail "icon ${size}x$size/$icon_name.png is '$geometry', not an opaque ${size}x$size PNG"
+  # The sizes that are whole multiples of 32 repeat each of the window
+  # icon's pixels; at 32 they are those pixels.
+  if [ $((size % 32)) -eq 0 ]; then
+    differing=$(compare -metric AE "$icon" "$(pixels "$size")" null: 2>&1 || true)
+    [ "$differing" = 0 ] || fail "icon ${size}x$size is not the window icon's pixels ($differing differ)"
+  fi
+done
+svg=$share/icons/hicolor/scalable/apps/$icon_name.svg
+if [ -f "$svg" ]; then
+  for size in 32 256; do
+    rsvg-convert -w "$size" -h "$size" -b white "$svg" -o "$dest/icons/svg-$size.png"
+    differing=$(compare -metric AE "$dest/icons/svg-$size.png" "$(pixels "$size")" null: 2>&1 || true)
+    [ "$differing" = 0 ] \
+      || fail "the scalable icon drawn at ${size}x$size is not the window icon's design ($differing pixels differ)"
+  done
 else
-  fail "Icon=$icon_name has no 32x32 PNG in the hicolor theme"
+  fail "Icon=$icon_name has no scalable SVG in the hicolor theme"
 fi
+
+for program in "$dest"/usr/bin/*; do
+  page=$share/man/man1/${program##*/}.1.gz
+  [ -f "$page" ] || fail "${program##*/} has no manual page ${page#$dest}"
+done
+for f in copyright changelog.gz; do
+  [ -f "$share/doc/aerimon/$f" ] || fail "not installed: /usr/share/doc/aerimon/$f"
+done
 
 id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo" | head -n 1)
 [ "$id" = "$AERIMON_APP_ID" ] || fail "metainfo id '$id' is not $AERIMON_APP_ID"
