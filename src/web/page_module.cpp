@@ -160,8 +160,13 @@ EMSCRIPTEN_KEEPALIVE const char* aerimon_definition() {
     if (c.frame != nullptr) j.String(c.frame); else j.Null();
     j.Field("caption", c.caption).Field("left", c.left).Field("top", c.top)
         .Field("width", c.width).Field("height", c.height).Field("tabIndex", c.tabIndex)
-        .Field("style", web::StyleName(c.style)).Field("accessibleName", c.accessibleName)
-        .EndObject();
+        .Field("style", web::StyleName(c.style)).Field("accessibleName", c.accessibleName);
+    // A box's text as created is the model's.
+    window::Control control;
+    if (c.kind == window::ControlKind::TextBox && web::Named(c.name, control)) {
+      j.Field("text", web::ThePage().model.BoxNamed(control)->Text());
+    }
+    j.EndObject();
   }
   j.EndArray();
   j.Key("bars").BeginArray();

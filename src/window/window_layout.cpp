@@ -58,7 +58,8 @@ constexpr ControlLayout kControls[] = {
     {"lblDew", K::Label, "Frame7", "", 240, 360, 975, 255, 35, S::ResultLabel, "摄氏度"},
     {"Label14", K::Label, "Frame7", "摄氏度", 1320, 360, 735, 255, 36, S::CaptionLabel, ""},
 
-    {"txtBar", K::TextBox, "Frame8", "101.325", 240, 840, 855, 285, 38, S::TextBox, "kPa"},
+    // The boxes' texts as created are the window model's ("101.325" here).
+    {"txtBar", K::TextBox, "Frame8", "", 240, 840, 855, 285, 38, S::TextBox, "kPa"},
     {"Label9", K::Label, "Frame8", "kPa", 1200, 840, 345, 255, 39, S::CaptionCentred, ""},
 };
 

@@ -37,7 +37,7 @@ struct ControlLayout {
   const char* name;
   ControlKind kind;
   const char* frame;             // nullptr: a child of the client area
-  const char* caption;           // UTF-8: caption or initial text
+  const char* caption;           // UTF-8: caption; a text box's text is the model's
   int left, top, width, height;  // twips, relative to the frame
   int tabIndex;
   Style style;

@@ -182,7 +182,7 @@ function makeTextBox(def, el) {
   el.type = 'text';
   el.spellcheck = false;
   el.autocomplete = 'off';
-  el.value = def.caption;
+  el.value = def.text ?? '';
   let focusedByPointer = false;
   el.addEventListener('pointerdown', () => { if (document.activeElement !== el) focusedByPointer = true; });
   el.addEventListener('focus', () => apply(call.box_focus(def.name)));
