@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "common/float_chars.h"
+
 namespace aerimon {
 namespace {
 
@@ -54,8 +56,7 @@ struct Decimal {
 template <typename T>
 Decimal DigitsByToChars(T magnitude, int significant) {
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                               significant - 1);
+  const auto r = ScientificChars(buf, buf + sizeof buf, magnitude, significant - 1);
   Decimal d;
   const char* p = buf;
   for (; p < r.ptr && *p != 'e'; ++p) {
@@ -84,14 +85,14 @@ struct Binary {
   int exponent;
 };
 Binary Decompose(double v) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto bits = BitCast<std::uint64_t>(v);
   const int biased = static_cast<int>(bits >> 52);  // sign bit is 0 here
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (biased == 0) return {fraction, -1074};
   return {fraction | (std::uint64_t{1} << 52), biased - 1075};
 }
 Binary Decompose(float v) {
-  const auto bits = std::bit_cast<std::uint32_t>(v);
+  const auto bits = BitCast<std::uint32_t>(v);
   const int biased = static_cast<int>(bits >> 23);
   const std::uint32_t fraction = bits & ((std::uint32_t{1} << 23) - 1);
   if (biased == 0) return {fraction, -149};

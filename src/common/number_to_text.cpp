@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/float_chars.h"
+
 namespace aerimon {
 
 std::string NumberToText(double value) {
@@ -12,8 +14,7 @@ std::string NumberToText(double value) {
   if (!std::isfinite(value) || value == 0) return "0";
 
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                               std::chars_format::scientific, 14);
+  const auto r = ScientificChars(buf, buf + sizeof buf, std::fabs(value), 14);
   // buf holds d.dddddddddddddde[+-]xx: collect the digits and the exponent
   // of the first digit, after the rounding to 15 significant digits.
   char digits[16];

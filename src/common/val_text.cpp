@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "common/float_chars.h"
+
 namespace aerimon {
 namespace {
 
@@ -141,7 +143,7 @@ double ReadLeadingNumber(std::string_view text, bool* overflowed) {
     if (!IsSkipped(c) && !(number.empty() && c == '+')) number.push_back(c);
   }
   double value = 0.0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  const auto result = DecimalToDouble(number.data(), number.data() + number.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     // Out of range only happens far from 1: a positive order overflows,
     // a negative one underflows.

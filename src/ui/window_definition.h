@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's widgets, and the window as data: every frame and control
-// with its caption, position and size in twips, and its tab index. frmMain
-// builds itself from these tables; the window tests check the built widgets
-// against them.
+// of the window's layout (window/window_layout.h) with the widget it is
+// built as. frmMain builds itself from these tables; the window tests check
+// the built widgets against them.
 #include <span>
 #include <variant>
 
 #include "window/twips.h"
+#include "window/window_layout.h"
 
 class QAction;
 class QGroupBox;
@@ -42,9 +43,12 @@ struct Widgets {
 
 using window::Px;
 
-// The client area below the menu bar.
-inline constexpr int kClientWidth = 6150;   // twips
-inline constexpr int kClientHeight = 5310;  // twips
+// The client area below the menu bar, the title and the styles: the
+// window's layout, which every view of the window builds from.
+using window::kClientHeight;
+using window::kClientWidth;
+using window::kWindowTitle;
+using window::Style;
 
 struct FrameDefinition {
   QGroupBox* Widgets::*member;
@@ -52,16 +56,6 @@ struct FrameDefinition {
   const char* caption;  // UTF-8
   int left, top, width, height;  // twips, in the client area
   int tabIndex;
-};
-
-// How a label or text box is coloured and aligned.
-enum class Style {
-  None,            // scroll bars and the button: platform defaults
-  CaptionLabel,    // blue on light grey, left-aligned, fixed caption
-  CaptionCentred,  // as CaptionLabel, centred
-  CaptionPlain,    // blue on the platform's label background
-  ResultLabel,     // colour states, single-line border, left-aligned
-  TextBox,         // blue on white, single line
 };
 
 using ControlMember = std::variant<QScrollBar* Widgets::*, TextBox* Widgets::*,
@@ -80,7 +74,5 @@ struct ControlDefinition {
 
 std::span<const FrameDefinition> Frames();
 std::span<const ControlDefinition> Controls();
-
-inline constexpr const char* kWindowTitle = "Aerimon - 免费软件";
 
 }  // namespace aerimon::ui

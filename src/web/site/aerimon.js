@@ -1,0 +1,546 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calculator's window in the page. The engine module (the calculator's
+// own C++ compiled to WebAssembly) holds the window's controls and runs its
+// handlers; this script only shows the controls and hands the user's actions
+// to it. Every control's element carries the control's name as its id.
+import AerimonEngine from './aerimon-engine.js';
+
+const TWIPS_PER_PIXEL = 15;
+const px = (twips) => Math.trunc(twips / TWIPS_PER_PIXEL);
+const ENTER = 13;
+const ARROW_WIDTH = 15;  // px, each of a scroll bar's two arrow buttons
+
+let engine;     // the module
+let call;       // the module's functions by name
+const elements = new Map();  // control name -> element
+const bars = new Map();      // bar name -> its view
+
+// The module answers every action with the controls it wrote, in order.
+function apply(json) {
+  for (const change of JSON.parse(json)) {
+    const el = elements.get(change.name);
+    if (!el) continue;
+    if ('value' in change) bars.get(change.name).show(change.value);
+    if ('text' in change && el.value !== change.text) el.value = change.text;
+    if ('selStart' in change && document.activeElement === el) {
+      el.setSelectionRange(change.selStart, change.selStart + change.selLength);
+    }
+    if ('caption' in change) {
+      el.textContent = change.caption;
+      el.setAttribute('aria-label', `${el.dataset.accessibleName} ${change.caption.trim()}`);
+    }
+    if ('colours' in change) {
+      el.classList.remove('neutral', 'valid', 'error', 'as-created');
+      el.classList.add(change.colours);
+    }
+  }
+}
+
+function place(el, def) {
+  el.style.left = `${px(def.left)}px`;
+  el.style.top = `${px(def.top)}px`;
+  el.style.width = `${px(def.width)}px`;
+  el.style.height = `${px(def.height)}px`;
+}
+
+// A horizontal scroll bar as the window's: the arrows step by the small
+// change, a press in the track by the large change (both repeating while
+// held), a drag of the thumb raises the scroll notification at each new
+// position and the change notification at its end; the keyboard steps as
+// the arrows and the track do.
+class ScrollBarView {
+  constructor(def, range, el) {
+    this.name = def.name;
+    this.range = range;
+    this.el = el;
+    el.classList.add('scrollbar');
+    el.setAttribute('role', 'scrollbar');
+    el.setAttribute('aria-orientation', 'horizontal');
+    el.setAttribute('aria-valuemin', range.min);
+    el.setAttribute('aria-valuemax', range.max);
+    const left = document.createElement('div');
+    const track = document.createElement('div');
+    const thumb = document.createElement('div');
+    const right = document.createElement('div');
+    left.className = 'sb-arrow sb-left';
+    right.className = 'sb-arrow sb-right';
+    left.textContent = '◀';
+    right.textContent = '▶';
+    track.className = 'sb-track';
+    thumb.className = 'sb-thumb';
+    track.append(thumb);
+    el.append(left, track, right);
+    this.track = track;
+    this.thumb = thumb;
+    this.value = range.value;
+    // The track between the arrows, in pixels of the bar's own width.
+    this.trackWidth = px(def.width) - 2 - 2 * ARROW_WIDTH;
+    this.thumbWidth = Math.max(8, Math.min(26, this.trackWidth));
+    this.repeat(left, () => this.step(-range.small));
+    this.repeat(right, () => this.step(range.small));
+    track.addEventListener('pointerdown', (e) => {
+      if (e.target === thumb || e.button !== 0) return;
+      const towards = e.clientX < thumb.getBoundingClientRect().left ? -1 : 1;
+      this.pressTrack(e, towards);
+    });
+    thumb.addEventListener('pointerdown', (e) => this.beginDrag(e));
+    el.addEventListener('keydown', (e) => this.key(e));
+    this.show(range.value);
+  }
+
+  show(value) {
+    this.value = value;
+    this.el.setAttribute('aria-valuenow', value);
+    const usable = this.trackWidth - this.thumbWidth;
+    const span = this.range.max - this.range.min;
+    const x = span > 0 ? Math.round(((value - this.range.min) / span) * usable) : 0;
+    this.thumb.style.width = `${this.thumbWidth}px`;
+    this.thumb.style.left = `${x}px`;
+  }
+
+  step(delta) {
+    apply(call.bar_set(this.name, this.value + delta));
+  }
+
+  // Press and hold: one step at once, then repeats after a pause, until the
+  // pointer is released (or, in the track, until the thumb reaches it).
+  repeat(target, action, stillWanted = () => true) {
+    target.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0) return;
+      e.preventDefault();
+      this.el.focus();
+      action();
+      let timer = setTimeout(function again() {
+        if (!stillWanted()) return;
+        action();
+        timer = setTimeout(again, 50);
+      }, 400);
+      const stop = () => { clearTimeout(timer); window.removeEventListener('pointerup', stop); };
+      window.addEventListener('pointerup', stop);
+    });
+  }
+
+  pressTrack(e, towards) {
+    e.preventDefault();
+    this.el.focus();
+    const pointerX = e.clientX;
+    const beyondThumb = () => {
+      const r = this.thumb.getBoundingClientRect();
+      return towards < 0 ? pointerX < r.left : pointerX > r.right;
+    };
+    const page = () => { if (beyondThumb()) this.step(towards * this.range.large); };
+    page();
+    let timer = setTimeout(function again() {
+      page();
+      timer = setTimeout(again, 50);
+    }, 400);
+    const stop = () => { clearTimeout(timer); window.removeEventListener('pointerup', stop); };
+    window.addEventListener('pointerup', stop);
+  }
+
+  beginDrag(e) {
+    if (e.button !== 0) return;
+    e.preventDefault();
+    this.el.focus();
+    const startX = e.clientX;
+    const startLeft = this.thumb.offsetLeft;
+    const usable = this.trackWidth - this.thumbWidth;
+    const span = this.range.max - this.range.min;
+    apply(call.bar_drag(this.name, 0, this.value));
+    const move = (m) => {
+      const x = Math.min(Math.max(startLeft + m.clientX - startX, 0), usable);
+      const position = this.range.min + Math.round((x / usable) * span);
+      if (position !== this.value) apply(call.bar_drag(this.name, 1, position));
+    };
+    const end = () => {
+      window.removeEventListener('pointermove', move);
+      window.removeEventListener('pointerup', end);
+      apply(call.bar_drag(this.name, 2, this.value));
+    };
+    window.addEventListener('pointermove', move);
+    window.addEventListener('pointerup', end);
+  }
+
+  key(e) {
+    const r = this.range;
+    // As the window's bars take the keys: Right and Up step up, Left and
+    // Down step down, Page Up pages up and Page Down pages down.
+    const steps = {
+      ArrowRight: r.small, ArrowUp: r.small, ArrowLeft: -r.small, ArrowDown: -r.small,
+      PageUp: r.large, PageDown: -r.large,
+    };
+    if (e.key in steps) this.step(steps[e.key]);
+    else if (e.key === 'Home') apply(call.bar_set(this.name, r.min));
+    else if (e.key === 'End') apply(call.bar_set(this.name, r.max));
+    else return;
+    e.preventDefault();
+  }
+}
+
+function makeTextBox(def, el) {
+  el.classList.add('textbox');
+  el.type = 'text';
+  el.spellcheck = false;
+  el.autocomplete = 'off';
+  el.value = def.text ?? '';
+  let focusedByPointer = false;
+  el.addEventListener('pointerdown', () => { if (document.activeElement !== el) focusedByPointer = true; });
+  el.addEventListener('focus', () => apply(call.box_focus(def.name)));
+  // A click that gave the focus would otherwise put the caret where it
+  // landed, undoing the selection the focus handler made.
+  el.addEventListener('pointerup', (e) => {
+    if (focusedByPointer) { e.preventDefault(); apply(call.box_focus_shown(def.name)); }
+    focusedByPointer = false;
+  });
+  el.addEventListener('input', () => apply(call.box_edit(def.name, el.value)));
+  el.addEventListener('keydown', (e) => {
+    if (e.key !== 'Enter' || e.isComposing) return;
+    const answer = JSON.parse(call.box_key(def.name, ENTER));
+    apply(JSON.stringify(answer.changes));
+    if (answer.key === 0) e.preventDefault();
+  });
+}
+
+function buildWindow(definition) {
+  const client = document.getElementById('client');
+  client.style.width = `${px(definition.clientWidth)}px`;
+  client.style.height = `${px(definition.clientHeight)}px`;
+  const frames = new Map();
+  for (const f of definition.frames) {
+    const el = document.createElement('fieldset');
+    el.id = f.name;
+    el.className = 'frame';
+    el.setAttribute('role', 'group');
+    el.setAttribute('aria-label', f.caption);
+    place(el, f);
+    const caption = document.createElement('span');
+    caption.className = 'frame-caption';
+    caption.textContent = f.caption;
+    caption.setAttribute('aria-hidden', 'true');
+    el.append(caption);
+    client.append(el);
+    frames.set(f.name, el);
+  }
+  const ranges = new Map(definition.bars.map((b) => [b.name, b]));
+  for (const c of definition.controls) {
+    const parent = c.frame ? frames.get(c.frame) : client;
+    let el;
+    if (c.kind === 'bar') el = document.createElement('div');
+    else if (c.kind === 'box') el = document.createElement('input');
+    else if (c.kind === 'button') el = document.createElement('button');
+    else el = document.createElement('div');
+    el.id = c.name;
+    el.classList.add('control');
+    place(el, c);
+    if (c.tabIndex !== null && (c.kind === 'bar' || c.kind === 'box' || c.kind === 'button')) {
+      el.tabIndex = c.tabIndex + 1;  // ascending tab index; 0 would mean "document order"
+    }
+    // Accessible names as the window gives them: a bar by its frame's
+    // caption, a box and a result label by the caption and the unit (a
+    // result label also by the value it shows), the others by their caption.
+    const frameCaption = c.frame ? definition.frames.find((f) => f.name === c.frame).caption : '';
+    const named = [frameCaption, c.accessibleName].filter(Boolean).join(' ');
+    if (c.kind === 'bar') el.setAttribute('aria-label', frameCaption);
+    else if (c.kind === 'box' || c.style === 'result') el.setAttribute('aria-label', named);
+    el.dataset.accessibleName = named;
+    if (c.kind === 'bar') {
+      bars.set(c.name, new ScrollBarView(c, ranges.get(c.name), el));
+    } else if (c.kind === 'box') {
+      makeTextBox(c, el);
+    } else if (c.kind === 'button') {
+      el.classList.add('button');
+      el.type = 'button';
+      el.textContent = c.caption;
+      el.addEventListener('click', () => apply(call.click(c.name)));
+    } else {
+      el.textContent = c.caption;
+      el.classList.add(c.style === 'result' ? 'result' : 'caption');
+      if (c.style === 'result') {
+        el.classList.add('as-created');
+        el.setAttribute('role', 'status');
+      }
+      if (c.style === 'centred') el.classList.add('centred');
+      if (c.style === 'plain') el.classList.add('plain');
+    }
+    parent.append(el);
+    elements.set(c.name, el);
+    // The button lies over Frame8 but belongs to the client area, above it.
+    if (c.kind === 'button') el.style.zIndex = 2;
+  }
+}
+
+// ---- menus -------------------------------------------------------------
+
+const MENU = [
+  { name: 'mnufile', caption: '文件', items: [
+    { name: 'mnuprint', caption: '打印', run: printReport },
+    { separator: true, name: 'mnu001' },
+    { name: 'mnuexit', caption: '退出', run: exitProgram },
+  ] },
+  { name: 'mnucopy', caption: '复制', items: [
+    { name: 'mnupsych', caption: '&Psych', run: () => copyBlock('psych') },
+    { name: 'mnuveloc', caption: '&Veloc', run: () => copyBlock('veloc') },
+  ] },
+  { name: 'mnuabout', caption: '关于', run: showAbout },
+];
+
+// "&Psych": the letter after '&' is the access key, underlined, '&' not shown.
+function captionWithAccessKey(el, caption) {
+  const at = caption.indexOf('&');
+  if (at < 0) { el.textContent = caption; return null; }
+  const key = caption[at + 1];
+  el.append(caption.slice(0, at));
+  const u = document.createElement('span');
+  u.className = 'access';
+  u.textContent = key;
+  el.append(u, caption.slice(at + 2));
+  el.setAttribute('aria-keyshortcuts', key.toLowerCase());
+  return key.toLowerCase();
+}
+
+function buildMenus() {
+  const bar = document.getElementById('menubar');
+  const titles = [];
+  const closeAll = () => {
+    for (const t of titles) {
+      t.setAttribute('aria-expanded', 'false');
+      if (t.menu) t.menu.hidden = true;
+    }
+  };
+  const open = (title) => {
+    closeAll();
+    if (!title.menu) return;
+    title.setAttribute('aria-expanded', 'true');
+    title.menu.hidden = false;
+    title.menu.querySelector('button')?.focus();
+  };
+  for (const top of MENU) {
+    const holder = document.createElement('div');
+    holder.className = 'menu-item';
+    const title = document.createElement('button');
+    title.type = 'button';
+    title.id = top.name;
+    title.className = 'menu-title';
+    title.setAttribute('role', 'menuitem');
+    title.textContent = top.caption;
+    title.tabIndex = -1;
+    holder.append(title);
+    titles.push(title);
+    if (top.items) {
+      title.setAttribute('aria-haspopup', 'menu');
+      title.setAttribute('aria-expanded', 'false');
+      const menu = document.createElement('div');
+      menu.className = 'menu';
+      menu.setAttribute('role', 'menu');
+      menu.hidden = true;
+      const keys = new Map();
+      for (const item of top.items) {
+        if (item.separator) {
+          const hr = document.createElement('hr');
+          hr.id = item.name;
+          menu.append(hr);
+          continue;
+        }
+        const b = document.createElement('button');
+        b.type = 'button';
+        b.id = item.name;
+        b.setAttribute('role', 'menuitem');
+        const key = captionWithAccessKey(b, item.caption);
+        if (key) keys.set(key, b);
+        b.addEventListener('click', () => { closeAll(); item.run(); });
+        menu.append(b);
+      }
+      menu.addEventListener('keydown', (e) => {
+        const items = [...menu.querySelectorAll('button')];
+        const at = items.indexOf(document.activeElement);
+        if (e.key === 'ArrowDown') items[(at + 1) % items.length].focus();
+        else if (e.key === 'ArrowUp') items[(at - 1 + items.length) % items.length].focus();
+        else if (e.key === 'Escape') { closeAll(); title.focus(); }
+        else if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
+          const i = titles.indexOf(title);
+          const next = titles[(i + (e.key === 'ArrowRight' ? 1 : titles.length - 1)) % titles.length];
+          if (next.menu) open(next); else { closeAll(); next.focus(); }
+        } else if (keys.has(e.key.toLowerCase())) keys.get(e.key.toLowerCase()).click();
+        else return;
+        e.preventDefault();
+      });
+      title.menu = menu;
+      holder.append(menu);
+      title.addEventListener('click', () => (menu.hidden ? open(title) : closeAll()));
+    } else {
+      title.addEventListener('click', () => { closeAll(); top.run(); });
+    }
+    bar.append(holder);
+  }
+  bar.addEventListener('keydown', (e) => {
+    const i = titles.indexOf(document.activeElement);
+    if (i < 0) return;
+    if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
+      titles[(i + (e.key === 'ArrowRight' ? 1 : titles.length - 1)) % titles.length].focus();
+    } else if (e.key === 'ArrowDown' && titles[i].menu) open(titles[i]);
+    else if (e.key === 'Escape') titles[i].blur();
+    else return;
+    e.preventDefault();
+  });
+  // Alt alone puts the keyboard on the menu bar, as in the window.
+  let altAlone = false;
+  window.addEventListener('keydown', (e) => { altAlone = e.key === 'Alt'; });
+  window.addEventListener('keyup', (e) => {
+    if (e.key === 'Alt' && altAlone && !document.getElementById('frmAbout').open) {
+      e.preventDefault();
+      titles[0].focus();
+    }
+    altAlone = false;
+  });
+  document.addEventListener('pointerdown', (e) => { if (!bar.contains(e.target)) closeAll(); });
+}
+
+// ---- commands ----------------------------------------------------------
+
+async function copyBlock(which) {
+  const text = call.block(which);
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch (error) {
+    alert(`The clipboard did not take the text: ${error.message}`);
+  }
+}
+
+function printReport() {
+  const report = JSON.parse(call.report());
+  const page = document.getElementById('report');
+  page.replaceChildren();
+  const title = document.createElement('div');
+  title.className = 'title';
+  title.textContent = report.title;
+  const blank = document.createElement('div');
+  blank.className = 'blank';
+  blank.textContent = ' ';
+  page.append(title, blank);
+  for (const line of report.lines) {
+    const row = document.createElement('div');
+    row.className = 'line';
+    const label = document.createElement('span');
+    label.className = 'label';
+    label.textContent = line.label;
+    const value = document.createElement('span');
+    value.className = 'value';
+    // Print columns are as wide as the average character: column n starts
+    // n - 1 of them from the left margin.
+    value.style.left = `${line.column - 1}ch`;
+    value.textContent = line.text;
+    row.append(label, value);
+    page.append(row);
+  }
+  window.print();
+}
+
+function exitProgram() {
+  // A page may close only a tab that a script opened; elsewhere the
+  // calculator ends in place and says so.
+  window.close();
+  setTimeout(() => {
+    document.querySelector('.desk').replaceChildren(
+      Object.assign(document.createElement('p'), {
+        id: 'ended', className: 'ended',
+        textContent: 'Aerimon has ended. Close this tab, or reload the page to start again.',
+      }));
+  }, 100);
+}
+
+function showAbout() {
+  const dialog = document.getElementById('frmAbout');
+  if (dialog.open) return;
+  dialog.showModal();
+  document.getElementById('cmdExit').focus();
+}
+
+function setUpAbout() {
+  const dialog = document.getElementById('frmAbout');
+  document.getElementById('cmdExit').addEventListener('click', () => dialog.close());
+  document.getElementById('aboutClose').addEventListener('click', () => dialog.close());
+  dialog.addEventListener('close', () => document.getElementById('frmMain').focus());
+}
+
+// ---- the batch panel -----------------------------------------------------
+
+function setUpBatch() {
+  const input = document.getElementById('csvInput');
+  const progress = document.getElementById('csvProgress');
+  const status = document.getElementById('csvStatus');
+  const link = document.getElementById('csvResult');
+  const errors = document.getElementById('csvErrors');
+  // One worker serves every file, so the engine module is compiled once; a
+  // file chosen while another is being computed replaces that run.
+  let worker = null;
+  let busy = false;
+  input.addEventListener('change', () => {
+    const file = input.files[0];
+    if (!file) return;
+    if (worker && busy) { worker.terminate(); worker = null; }
+    if (link.href) URL.revokeObjectURL(link.href);
+    link.hidden = true;
+    errors.hidden = true;
+    progress.hidden = false;
+    progress.value = 0;
+    status.textContent = `Computing ${file.name} …`;
+    if (!worker) worker = new Worker('batch-worker.js', { type: 'module' });
+    busy = true;
+    worker.onmessage = (event) => {
+      const m = event.data;
+      if (m.kind === 'progress') {
+        progress.value = m.total > 0 ? m.done / m.total : 1;
+        return;
+      }
+      progress.value = 1;
+      progress.hidden = true;
+      link.href = URL.createObjectURL(m.result);
+      link.download = file.name.replace(/\.[^.]*$/, '') + '-aerimon.csv';
+      link.hidden = false;
+      const refused = m.errors ? m.errors.trimEnd().split('\n').length : 0;
+      status.textContent = refused
+        ? `Done: ${refused} row${refused === 1 ? '' : 's'} refused (listed below), the others computed.`
+        : 'Done: every row computed.';
+      errors.textContent = m.errors;
+      errors.hidden = !m.errors;
+      document.body.dataset.batchStatus = String(m.status);
+      busy = false;
+    };
+    worker.onerror = (e) => {
+      busy = false;
+      progress.hidden = true;
+      status.textContent = `The computation failed: ${e.message}`;
+    };
+    worker.postMessage({ file });
+  });
+}
+
+// ---- start -------------------------------------------------------------
+
+async function start() {
+  engine = await AerimonEngine();
+  const s = 'string';
+  const n = 'number';
+  call = {
+    definition: engine.cwrap('aerimon_definition', s, []),
+    start: engine.cwrap('aerimon_start', s, []),
+    bar_set: engine.cwrap('aerimon_bar_set', s, [s, n]),
+    bar_drag: engine.cwrap('aerimon_bar_drag', s, [s, n, n]),
+    box_edit: engine.cwrap('aerimon_box_edit', s, [s, s]),
+    box_focus: engine.cwrap('aerimon_box_focus', s, [s]),
+    box_focus_shown: engine.cwrap('aerimon_box_selection', s, [s]),
+    box_key: engine.cwrap('aerimon_box_key', s, [s, n]),
+    click: engine.cwrap('aerimon_click', s, [s]),
+    block: engine.cwrap('aerimon_block', s, [s]),
+    report: engine.cwrap('aerimon_report', s, []),
+  };
+  buildWindow(JSON.parse(call.definition()));
+  buildMenus();
+  setUpAbout();
+  setUpBatch();
+  apply(call.start());
+  document.getElementById('frmMain').tabIndex = -1;
+  document.body.dataset.ready = 'true';
+}
+
+start();

@@ -1,0 +1,282 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page in Debian's Chromium (headless), driven as a user drives it, and
+// compared with the native program: the window model's native run for the
+// same actions (model_replay), and aerimon-calc --csv for the batch panel.
+//   AERIMON_SITE          the built page (build-web/site)
+//   AERIMON_MODEL_REPLAY  the native model_replay program
+//   AERIMON_CALC          the native aerimon-calc
+//   CHROMIUM              the browser (default: chromium on PATH)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync, execFileSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { serveFolder } from './serve.mjs';
+
+const site = process.env.AERIMON_SITE;
+const replayTool = process.env.AERIMON_MODEL_REPLAY;
+const calc = process.env.AERIMON_CALC;
+for (const [name, value] of Object.entries({ AERIMON_SITE: site, AERIMON_MODEL_REPLAY: replayTool, AERIMON_CALC: calc })) {
+  if (!value) throw new Error(`${name} is not set`);
+}
+
+const CONTROLS = ['hsbDry', 'hsbWet', 'hsbVelocity', 'txtCelDry', 'txtCelWet', 'txtBar',
+  'lblKelDry', 'lblFarDry', 'lblKelWet', 'lblFarWet', 'lblHum', 'lblEnthalpy', 'lblMoisture',
+  'lblMoisturekg', 'lblDew', 'lblVelocity', 'lblVelPress'];
+
+let server, browser, context, page, work;
+const requests = [];
+
+before(async () => {
+  server = await serveFolder(site);
+  const executablePath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
+  browser = await chromium.launch({
+    executablePath,
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+      '--disable-sync', '--no-first-run'],
+  });
+  context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
+  context.on('request', (r) => requests.push(r.url()));
+  work = mkdtempSync(join(tmpdir(), 'aerimon-page-'));
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+async function openPage() {
+  page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`${server.origin}/index.html`);
+  await page.waitForSelector('body[data-ready=true]', { timeout: 15000 });
+  assert.deepEqual(errors, []);
+  return page;
+}
+
+// Every control as the page shows it, in the replay's form.
+async function shownState() {
+  return page.evaluate((names) => {
+    const state = {};
+    for (const name of names) {
+      const el = document.getElementById(name);
+      if (name.startsWith('hsb')) state[name] = Number(el.getAttribute('aria-valuenow'));
+      else if (name.startsWith('txt')) state[name] = el.value;
+      else {
+        const colours = ['valid', 'error', 'neutral', 'as-created'].find((c) => el.classList.contains(c));
+        state[name] = [el.textContent, colours];
+      }
+    }
+    return state;
+  }, CONTROLS);
+}
+
+function replay(actions) {
+  const run = spawnSync(replayTool, { input: actions.join('\n') + (actions.length ? '\n' : '') });
+  assert.equal(run.status, 0, run.stderr.toString());
+  return run.stdout.toString().trim().split('\n').map((line) => JSON.parse(line));
+}
+
+// Geometry of a bar's parts on the page, for pointer actions.
+async function barParts(name) {
+  return page.evaluate((n) => {
+    const el = document.getElementById(n);
+    const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
+    return { left: box(el.querySelector('.sb-left')), right: box(el.querySelector('.sb-right')),
+      track: box(el.querySelector('.sb-track')), thumb: box(el.querySelector('.sb-thumb')),
+      value: Number(el.getAttribute('aria-valuenow')),
+      min: Number(el.getAttribute('aria-valuemin')), max: Number(el.getAttribute('aria-valuemax')) };
+  }, name);
+}
+
+const clamp = (v, p) => Math.min(Math.max(v, p.min), p.max);
+
+// The user's actions on the page, each returning the action for the replay.
+const act = {
+  async arrow(name, direction) {
+    const p = await barParts(name);
+    const b = direction > 0 ? p.right : p.left;
+    await page.mouse.click(b.x + b.w / 2, b.y + b.h / 2);
+    return `set ${name} ${clamp(p.value + direction, p)}`;
+  },
+  async track(name, direction) {
+    const p = await barParts(name);
+    const x = direction > 0 ? p.track.x + p.track.w - 2 : p.track.x + 2;
+    await page.mouse.click(x, p.track.y + p.track.h / 2);
+    return `set ${name} ${clamp(p.value + 10 * direction, p)}`;
+  },
+  async key(name, key) {
+    const p = await barParts(name);
+    await page.focus(`#${name}`);
+    await page.keyboard.press(key);
+    const delta = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: 1, ArrowDown: -1, PageUp: 10, PageDown: -10 }[key];
+    const value = key === 'Home' ? p.min : key === 'End' ? p.max : clamp(p.value + delta, p);
+    return `set ${name} ${value}`;
+  },
+  // Drags the thumb by each pixel offset in turn, then lets go.
+  async drag(name, offsets) {
+    const p = await barParts(name);
+    const usable = p.track.w - p.thumb.w;
+    const startLeft = p.thumb.x - p.track.x;
+    const y = p.thumb.y + p.thumb.h / 2;
+    const grab = p.thumb.x + p.thumb.w / 2;
+    await page.mouse.move(grab, y);
+    await page.mouse.down();
+    const positions = [];
+    let last = p.value;
+    for (const dx of offsets) {
+      await page.mouse.move(grab + dx, y);
+      const x = Math.min(Math.max(startLeft + dx, 0), usable);
+      const position = p.min + Math.round((x / usable) * (p.max - p.min));
+      if (position !== last) positions.push(position);
+      last = position;
+    }
+    await page.mouse.up();
+    return `drag ${name} ${positions.join(' ')}`.trimEnd();
+  },
+  // A click into the box from another control (the focus selects the whole
+  // text, so the typing replaces it), then Enter.
+  async type(name, text) {
+    await page.focus('#cmdBarReset');
+    await page.click(`#${name}`);
+    await page.keyboard.type(text);
+    await page.keyboard.press('Enter');
+    return `type ${name} ${text}`;
+  },
+  async reset() {
+    await page.click('#cmdBarReset');
+    return 'click cmdBarReset';
+  },
+};
+
+test('the page starts as the window does', async () => {
+  await openPage();
+  assert.deepEqual(await shownState(), replay([])[0]);
+  await page.close();
+});
+
+test('user actions give the window model\'s states, action by action', async () => {
+  // The chains of the window: typed temperatures (kept wet <= dry), a bar
+  // moved by arrows, track, keys and drags, the pressure typed and reset,
+  // texts that are not numbers or out of range.
+  const cases = [
+    ['type', 'txtCelDry', '25'], ['type', 'txtCelWet', '30'], ['arrow', 'hsbDry', -1],
+    ['arrow', 'hsbWet', 1], ['track', 'hsbDry', 1], ['track', 'hsbWet', -1],
+    ['key', 'hsbDry', 'ArrowLeft'], ['key', 'hsbWet', 'PageDown'], ['key', 'hsbDry', 'PageUp'],
+    ['key', 'hsbWet', 'ArrowUp'], ['key', 'hsbDry', 'ArrowDown'], ['key', 'hsbDry', 'Home'],
+    ['key', 'hsbVelocity', 'End'], ['drag', 'hsbDry', [20, 40, 80, 60]],
+    ['drag', 'hsbWet', [-10, 200]], ['drag', 'hsbVelocity', [15, 30]],
+    ['type', 'txtBar', '95'], ['type', 'txtBar', 'abc'], ['type', 'txtBar', '0'],
+    ['reset'], ['type', 'txtCelDry', '99'], ['type', 'txtCelWet', '-5'],
+    ['type', 'txtCelDry', '12.345'], ['key', 'hsbVelocity', 'ArrowRight'],
+  ];
+  await openPage();
+  const actions = [];
+  const shown = [await shownState()];
+  for (const [verb, ...args] of cases) {
+    actions.push(await act[verb](...args));
+    shown.push(await shownState());
+  }
+  const expected = replay(actions);
+  for (let i = 0; i < shown.length; ++i) {
+    assert.deepEqual(shown[i], expected[i], `after ${i ? actions[i - 1] : 'the start'}`);
+  }
+  await page.close();
+});
+
+test('both Copy blocks go on the clipboard as the window copies them', async () => {
+  await openPage();
+  const actions = [await act.type('txtCelDry', '31.4'), await act.type('txtBar', '98.5 kPa')];
+  for (const [menuItem, which] of [['#mnupsych', 'psych'], ['#mnuveloc', 'veloc']]) {
+    await page.click('#mnucopy');
+    await page.click(menuItem);
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const expected = JSON.parse(spawnSync(replayTool, { input: `${actions.join('\n')}\nblock ${which}\n` })
+      .stdout.toString().trim().split('\n').at(-1));
+    assert.equal(copied, expected);
+    assert.match(copied, /\r\n$/);
+  }
+  await page.close();
+});
+
+test('the printed report carries the report\'s lines', async () => {
+  await openPage();
+  await page.evaluate(() => { window.print = () => {}; });
+  await page.click('#mnufile');
+  await page.click('#mnuprint');
+  await page.emulateMedia({ media: 'print' });
+  const pdf = join(work, 'report.pdf');
+  writeFileSync(pdf, await page.pdf({ format: 'A4' }));
+  const text = execFileSync('pdftotext', ['-layout', pdf, '-']).toString();
+  assert.match(text, /Aerimon -\s+免费软件/);
+  const escape = (t) => t.replace(/[.*+?^${}()|[\]\\/%]/g, '\\$&');
+  // label, then the value from its column on (pdftotext shows the gap as blanks)
+  for (const [label, value] of [['Dry Bulb Temperature =', '20.0 Celsius'],
+    ['Wet Bulb Temperature =', '287.2 Kelvin'], ['% Saturation =', '51.02 %'],
+    ['Moisture Content =', '0.00749 kg/kg of dry air'], ['Barometric Pressure =', '101.325 kPa'],
+    ['Velocity Pressure =', '0.00 Pa']]) {
+    assert.match(text, new RegExp(`${escape(label)}\\s+${escape(value)}`));
+  }
+  await page.close();
+});
+
+// The batch panel's download for a file, and its refusals, against the
+// native tool on the same bytes.
+async function batchRun(name, bytes) {
+  const file = join(work, name);
+  writeFileSync(file, bytes);
+  const native = spawnSync(calc, ['--csv'], { input: bytes, maxBuffer: 1 << 30 });
+  await page.setInputFiles('#csvInput', file);
+  await page.waitForSelector('#csvResult:not([hidden])', { timeout: 120000 });
+  const download = page.waitForEvent('download');
+  await page.click('#csvResult');
+  const saved = join(work, `${name}.out`);
+  await (await download).saveAs(saved);
+  const errors = await page.textContent('#csvErrors');
+  return { native, got: readFileSync(saved), errors,
+    status: Number(await page.getAttribute('body', 'data-batch-status')) };
+}
+
+test('the batch panel computes a file byte for byte as aerimon-calc --csv', async () => {
+  await openPage();
+  // A sample of the bars' grid at several pressures and velocities, and
+  // random states at 50 to 120 kPa (a fixed generator, so every run is the same).
+  let rows = 'dry,wet,pressure,velocity\n';
+  for (let d = 0; d <= 600; d += 7) for (let w = 0; w <= d; w += 11) {
+    rows += `${(d / 10).toFixed(1)},${(w / 10).toFixed(1)},${[101.325, 95, 30, 150.5][(d + w) % 4]},${((d * w) % 401) / 10}\n`;
+  }
+  let seed = 12345;
+  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  for (let i = 0; i < 20000; ++i) {
+    const d = Math.floor(random() * 601);
+    const w = Math.floor(random() * (d + 1));
+    rows += `${(d / 10).toFixed(1)},${(w / 10).toFixed(1)},${(50 + 70 * random()).toPrecision(8)},${Math.floor(random() * 401) / 10}\n`;
+  }
+  const run = await batchRun('states.csv', Buffer.from(rows));
+  assert.equal(run.native.status, 0);
+  assert.ok(run.got.equals(run.native.stdout), 'the download differs from the native output');
+  assert.equal(run.status, 0);
+  await page.close();
+});
+
+test('the batch panel refuses the rows the batch tool refuses, with its messages', async () => {
+  await openPage();
+  const bytes = Buffer.from('20,14\nabc,1\n25,30\n1e400,3\n70,10\n20\n21,14,99,50\n0,0\n');
+  const run = await batchRun('bad.csv', bytes);
+  assert.equal(run.native.status, 1);
+  assert.ok(run.got.equals(run.native.stdout), 'the download differs from the native output');
+  assert.equal(run.errors, run.native.stderr.toString());
+  assert.equal(run.status, 1);
+  await page.close();
+});
+
+test('no request leaves 127.0.0.1', () => {
+  assert.ok(requests.length > 0);
+  const away = requests.filter((u) => !/^(http:\/\/127\.0\.0\.1:\d+\/|blob:http:\/\/127\.0\.0\.1:\d+\/|data:)/.test(u));
+  assert.deepEqual(away, []);
+});
