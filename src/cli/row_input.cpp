@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/row_input.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -9,6 +8,7 @@
 #include <system_error>
 
 #include "cli/text_cache.h"
+#include "common/float_chars.h"
 #include "common/text_to_number.h"
 #include "psychro/entered_text.h"
 
@@ -42,8 +42,7 @@ bool IsBeyondDoubleRange(std::string_view text) {
     return false;
   }
   double value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  const auto [end, error] = DecimalToDouble(text.data(), text.data() + text.size(), value);
   return error == std::errc::result_out_of_range && end == text.data() + text.size();
 }
 
