@@ -7,10 +7,10 @@
 #include "output/print_report.h"
 
 // Checked against the loader's type: a change to either fails the build.
-extern "C" Q_DECL_EXPORT bool aerimon_print_report(const QString& title,
-                                                   const aerimon::output::DisplayedTexts& texts,
-                                                   const QFont& windowFont, QWidget* parent) {
-  return aerimon::output::PrintReport(title, texts, windowFont, parent);
+extern "C" Q_DECL_EXPORT void aerimon_print_report(
+    const QString& title, const aerimon::output::DisplayedTexts& texts, const QFont& windowFont,
+    QWidget* parent, const std::function<void(bool printed)>& done) {
+  aerimon::output::PrintReport(title, texts, windowFont, parent, done);
 }
 
 static_assert(std::is_same_v<decltype(&aerimon_print_report), aerimon::output::PrintReportEntry>);

@@ -6,6 +6,7 @@
 // for loading printing. Module and program are built together, by the same
 // compiler, so Qt and C++ types may cross it.
 #include <QString>
+#include <functional>
 
 #include "output/displayed_texts.h"
 
@@ -14,9 +15,10 @@ class QWidget;
 
 namespace aerimon::output {
 
-// Same contract as PrintReport.
-using PrintReportEntry = bool (*)(const QString& title, const DisplayedTexts& texts,
-                                  const QFont& windowFont, QWidget* parent);
+// Same contract as PrintReport, with its default limit.
+using PrintReportEntry = void (*)(const QString& title, const DisplayedTexts& texts,
+                                  const QFont& windowFont, QWidget* parent,
+                                  const std::function<void(bool printed)>& done);
 
 // The name the module exports its PrintReportEntry under.
 inline constexpr char kPrintReportEntryName[] = "aerimon_print_report";

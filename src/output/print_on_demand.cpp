@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMessageBox>
+#include <cstdio>
 
 #include "output/print_module.h"
 
@@ -18,10 +19,16 @@ namespace {
 constexpr char kModuleFileName[] = AERIMON_PRINT_MODULE_FILE;
 constexpr char kInstalledModuleFolder[] = AERIMON_PRINT_MODULE_FROM_PROGRAM;
 
-bool TellNothingPrinted(QWidget* parent, const QString& why) {
-  QMessageBox::warning(parent, QStringLiteral("Aerimon: nothing was printed"),
-                       QStringLiteral("Nothing was printed.\n\n%1").arg(why));
-  return false;
+// The same message box as the module's: shown without waiting for the user.
+void TellNothingPrinted(QWidget* parent, const QString& why) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Aerimon: nothing was printed"),
+                              QStringLiteral("Nothing was printed.\n\n%1").arg(why),
+                              QMessageBox::Ok, parent);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+  // Also on standard error, for a log or a terminal the box cannot be read from.
+  std::fprintf(stderr, "aerimon: nothing was printed: %s\n",
+               why.simplified().toLocal8Bit().constData());
 }
 
 // Loads the module from the first of `folders` that holds it. Returns its
@@ -62,17 +69,23 @@ QStringList PrintModuleFolders() {
                                    QString::fromLatin1(kInstalledModuleFolder))};
 }
 
-bool PrintReportOnDemand(const QStringList& folders, const QString& title,
-                         const DisplayedTexts& texts, const QFont& windowFont, QWidget* parent) {
+void PrintReportOnDemand(const QStringList& folders, const QString& title,
+                         const DisplayedTexts& texts, const QFont& windowFont, QWidget* parent,
+                         const std::function<void(bool printed)>& done) {
   QString why;
   const PrintReportEntry entry = LoadEntry(folders, why);
-  if (entry == nullptr) return TellNothingPrinted(parent, why);
-  return entry(title, texts, windowFont, parent);
+  if (entry == nullptr) {
+    TellNothingPrinted(parent, why);
+    if (done) done(false);
+    return;
+  }
+  entry(title, texts, windowFont, parent, done);
 }
 
-bool PrintReportOnDemand(const QString& title, const DisplayedTexts& texts,
-                         const QFont& windowFont, QWidget* parent) {
-  return PrintReportOnDemand(PrintModuleFolders(), title, texts, windowFont, parent);
+void PrintReportOnDemand(const QString& title, const DisplayedTexts& texts,
+                         const QFont& windowFont, QWidget* parent,
+                         const std::function<void(bool printed)>& done) {
+  PrintReportOnDemand(PrintModuleFolders(), title, texts, windowFont, parent, done);
 }
 
 }  // namespace aerimon::output

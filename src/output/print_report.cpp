@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/print_report.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <cstdio>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "output/print_job.h"
+#include "output/print_queue.h"
 #include "output/report_page.h"
 #include "output/report_painter.h"
 #if AERIMON_SPOOL_WITH_CUPS
@@ -16,16 +22,16 @@
 namespace aerimon::output {
 namespace {
 
-bool TellNothingPrinted(QWidget* parent, const QString& why) {
-  QMessageBox::warning(parent, QStringLiteral("Aerimon: nothing was printed"),
-                       QStringLiteral("Nothing was printed.\n\n%1").arg(why));
-  return false;
+QString NoDefaultPrinter() {
+  return QStringLiteral("No default printer is set up on this computer.");
 }
 
 // Paints the page for the printer `info` names and hands it to the printer.
-// Returns why nothing was printed, or an empty string.
-QString PrintOn(const QPrinterInfo& info, const QString& title,
-                const ReportPage& page, double titleWidth) {
+// Returns why nothing was printed, or an empty string. Runs on the print
+// thread.
+PrintOutcome PrintOn(const QPrinterInfo& info, const QString& title, const ReportPage& page,
+                     double titleWidth, PrintJobControl& control,
+                     [[maybe_unused]] std::chrono::milliseconds limit) {
   QPrinter printer(info, QPrinter::HighResolution);
   printer.setDocName(title);
   const QString target = QStringLiteral("the printer \"%1\"").arg(info.printerName());
@@ -35,33 +41,114 @@ QString PrintOn(const QPrinterInfo& info, const QString& title,
   // queued, so that the scheduler's answer reaches the user.
   QTemporaryDir folder;
   if (!folder.isValid()) {
-    return QStringLiteral("No temporary folder for the print job: %1")
-        .arg(folder.errorString());
+    return {false, QStringLiteral("No temporary folder for the print job: %1")
+                       .arg(folder.errorString())};
   }
   const QString document = folder.filePath(QStringLiteral("report.pdf"));
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(document);
-  const QString why = PrintReportPage(printer, page, ReportPrinterFont(), titleWidth, target);
-  if (!why.isEmpty()) return why;
-  return SpoolPdfWithCups(info.printerName(), document, title);
+  const QString painted = PrintReportPage(printer, page, ReportPrinterFont(), titleWidth, target);
+  if (!painted.isEmpty()) return {false, painted};
+  // Given up while the toolkit waited: nothing goes to the print service.
+  if (!control.leaveUnbounded()) return {};
+  const QString why = SpoolPdfWithCups(info.printerName(), document, title,
+                                       SchedulerWait{limit, &control.cancelled()});
+  return {why.isEmpty(), why};
 #else
-  return PrintReportPage(printer, page, ReportPrinterFont(), titleWidth, target);
+  const QString why = PrintReportPage(printer, page, ReportPrinterFont(), titleWidth, target);
+  return {why.isEmpty(), why};
 #endif
 }
 
+// The whole job, on the print thread.
+PrintOutcome RunReportJob(const QString& title, const ReportPage& page, double titleWidth,
+                          PrintJobControl& control, std::chrono::milliseconds limit) {
+#if AERIMON_SPOOL_WITH_CUPS
+  // The toolkit's print support waits minutes for a scheduler that has
+  // stopped answering, so the scheduler is first asked on a connection whose
+  // waits are bounded.
+  switch (AskSchedulerForDefault(SchedulerWait{limit, &control.cancelled()})) {
+    case SchedulerAnswer::NoAnswer:
+      return {false, PrintServiceDoesNotAnswer(limit)};
+    case SchedulerAnswer::Cancelled:
+      return {};
+    case SchedulerAnswer::Answered:
+    case SchedulerAnswer::NotReachable:  // the toolkit finds no printer, at once
+      break;
+  }
+#endif
+  if (!control.enterUnbounded()) return {};
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) return {false, NoDefaultPrinter()};
+  return PrintOn(info, title, page, titleWidth, control, limit);
+}
+
+// Follows one job from the window's thread: asks its control block ten times
+// a second and, when it has finished, tells the user if nothing was printed.
+// A job still inside the toolkit's print support at twice the limit is given
+// up and reported as not answered (its bounded calls give up by themselves
+// within the limit). A child of the application object, so that one still
+// waiting when the program ends goes with it.
+class PendingReport : public QObject {
+ public:
+  PendingReport(std::shared_ptr<PrintJobControl> control, QWidget* parent, PrintDone done,
+                std::chrono::milliseconds limit)
+      : QObject(QCoreApplication::instance()),
+        control_(std::move(control)),
+        parent_(parent),
+        done_(std::move(done)),
+        limit_(limit) {
+    elapsed_.start();
+    connect(&timer_, &QTimer::timeout, this, &PendingReport::check);
+    timer_.start(100);
+  }
+
+ private:
+  void check() {
+    if (std::optional<PrintOutcome> outcome = control_->outcome()) {
+      end(*outcome);
+    } else if (elapsed_.elapsed() >= 2 * limit_.count() && control_->giveUpIfUnbounded()) {
+      end({false, PrintServiceDoesNotAnswer(limit_)});
+    }
+  }
+  void end(const PrintOutcome& outcome) {
+    timer_.stop();
+    if (!outcome.printed) ShowNothingPrinted(parent_, outcome.why);
+    if (done_) done_(outcome.printed);
+    deleteLater();
+  }
+
+  std::shared_ptr<PrintJobControl> control_;
+  QPointer<QWidget> parent_;
+  PrintDone done_;
+  std::chrono::milliseconds limit_;
+  QElapsedTimer elapsed_;
+  QTimer timer_;
+};
+
 }  // namespace
 
-bool PrintReport(const QString& title, const DisplayedTexts& texts,
-                 const QFont& windowFont, QWidget* parent) {
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) {
-    return TellNothingPrinted(
-        parent, QStringLiteral("No default printer is set up on this computer."));
-  }
-  const QString why = PrintOn(info, title, BuildReportPage(title.toStdString(), texts),
-                              TextWidthTwips(title, windowFont));
-  if (!why.isEmpty()) return TellNothingPrinted(parent, why);
-  return true;
+void ShowNothingPrinted(QWidget* parent, const QString& why) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Aerimon: nothing was printed"),
+                              QStringLiteral("Nothing was printed.\n\n%1").arg(why),
+                              QMessageBox::Ok, parent);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+  // Also on standard error, for a log or a terminal the box cannot be read from.
+  std::fprintf(stderr, "aerimon: nothing was printed: %s\n",
+               why.simplified().toLocal8Bit().constData());
+}
+
+void PrintReport(const QString& title, const DisplayedTexts& texts, const QFont& windowFont,
+                 QWidget* parent, PrintDone done, std::chrono::milliseconds limit) {
+  // Everything the job needs is taken here, in the window's thread.
+  const double titleWidth = TextWidthTwips(title, windowFont);
+  ReportPage page = BuildReportPage(title.toStdString(), texts);
+  std::shared_ptr<PrintJobControl> control = PrintQueue::ForPrinting().submit(
+      [title, page = std::move(page), titleWidth, limit](PrintJobControl& job) {
+        return RunReportJob(title, page, titleWidth, job, limit);
+      });
+  new PendingReport(std::move(control), parent, std::move(done), limit);
 }
 
 }  // namespace aerimon::output

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "message_box_watch.h"
+#include "print_wait.h"
 #if AERIMON_SPOOL_WITH_CUPS
 #include "output/cups_spool.h"
 #endif
@@ -155,12 +156,15 @@ TEST(PrintReport, TellsTheUserWhenThereIsNoDefaultPrinter) {
   ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull());
   for (int attempt = 1; attempt <= 2; ++attempt) {  // and the program goes on
     SCOPED_TRACE(attempt);
-    test::MessageBoxWatch watch;
-    EXPECT_FALSE(PrintReport("Aerimon - 免费软件", DisplayedTexts{}, QFont(), nullptr));
-    ASSERT_TRUE(watch.shown());
-    EXPECT_EQ(watch.shown()->title, "Aerimon: nothing was printed");
-    EXPECT_TRUE(watch.shown()->text.contains("Nothing was printed")) << watch.shown()->text.toStdString();
-    EXPECT_TRUE(watch.shown()->text.contains("No default printer")) << watch.shown()->text.toStdString();
+    const test::PrintEnd end = test::AwaitPrint([](auto done) {
+      PrintReport("Aerimon - 免费软件", DisplayedTexts{}, QFont(), nullptr, done);
+    });
+    ASSERT_TRUE(end.printed);
+    EXPECT_FALSE(*end.printed);
+    ASSERT_TRUE(end.message);
+    EXPECT_EQ(end.message->title, "Aerimon: nothing was printed");
+    EXPECT_TRUE(end.message->text.contains("Nothing was printed")) << end.message->text.toStdString();
+    EXPECT_TRUE(end.message->text.contains("No default printer")) << end.message->text.toStdString();
   }
 }
 

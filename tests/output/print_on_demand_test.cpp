@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "message_box_watch.h"
+#include "print_wait.h"
 #include "output/print_on_demand.h"
 #include "qt_test_main.h"
 
@@ -48,14 +49,17 @@ TEST(PrintReportOnDemand, TellsTheUserWhatStoodInTheWay) {
     }
     for (int attempt = 1; attempt <= 2; ++attempt) {  // and the program goes on
       SCOPED_TRACE(attempt);
-      test::MessageBoxWatch watch;
-      EXPECT_FALSE(PrintReportOnDemand({folder}, "Aerimon - 免费软件", DisplayedTexts{},
-                                       QFont(), nullptr));
-      ASSERT_TRUE(watch.shown());
-      const std::string text = watch.shown()->text.toStdString();
-      EXPECT_EQ(watch.shown()->title, "Aerimon: nothing was printed");
-      EXPECT_TRUE(watch.shown()->text.startsWith("Nothing was printed.")) << text;
-      EXPECT_TRUE(watch.shown()->text.contains(c.why)) << text;
+      const test::PrintEnd end = test::AwaitPrint([&](auto done) {
+        PrintReportOnDemand({folder}, "Aerimon - 免费软件", DisplayedTexts{}, QFont(), nullptr,
+                            done);
+      });
+      ASSERT_TRUE(end.printed);
+      EXPECT_FALSE(*end.printed);
+      ASSERT_TRUE(end.message);
+      const std::string text = end.message->text.toStdString();
+      EXPECT_EQ(end.message->title, "Aerimon: nothing was printed");
+      EXPECT_TRUE(end.message->text.startsWith("Nothing was printed.")) << text;
+      EXPECT_TRUE(end.message->text.contains(c.why)) << text;
     }
   }
 }
