@@ -14,6 +14,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Where this thread's shared connection of libcups goes while a bounded
+// connection is open: nowhere. Some library calls fall back on the shared
+// connection when a request on the given one fails (cupsGetNamedDest then
+// enumerates every destination), and that connection waits minutes for a
+// scheduler that has stopped; pointed at no scheduler, the fallback fails at
+// once. The setting belongs to the calling thread only; afterwards it goes
+// back to the user's configuration.
+class SharedConnectionElsewhere {
+ public:
+  SharedConnectionElsewhere()
+      : server_(cupsServer()), port_(ippPort()), encryption_(cupsEncryption()) {
+    cupsSetServer("/dev/null/aerimon-no-scheduler");
+  }
+  ~SharedConnectionElsewhere() { cupsSetServer(nullptr); }
+  SharedConnectionElsewhere(const SharedConnectionElsewhere&) = delete;
+  SharedConnectionElsewhere& operator=(const SharedConnectionElsewhere&) = delete;
+
+  // The scheduler the user's configuration names, as it was before.
+  const char* server() const { return server_.constData(); }
+  int port() const { return port_; }
+  http_encryption_t encryption() const { return encryption_; }
+
+ private:
+  QByteArray server_;
+  int port_;
+  http_encryption_t encryption_;
+};
+
 // One connection to the scheduler. libcups calls Tick each time a wait for
 // the scheduler has gone a tenth of a second without data; the wait goes on
 // only while the request is younger than the limit and nobody cancelled.
@@ -21,8 +49,9 @@ class BoundedConnection {
  public:
   explicit BoundedConnection(const SchedulerWait& wait) : wait_(wait) {
     const auto started = Clock::now();
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                         /*blocking=*/1, static_cast<int>(wait_.limit.count()), nullptr);
+    http_ = httpConnect2(shared_.server(), shared_.port(), nullptr, AF_UNSPEC,
+                         shared_.encryption(), /*blocking=*/1,
+                         static_cast<int>(wait_.limit.count()), nullptr);
     connectError_ = errno;
     // A connection that was still not made at the limit: something holds the
     // address but does not answer.
@@ -69,6 +98,7 @@ class BoundedConnection {
     return 1;  // keep waiting
   }
 
+  SharedConnectionElsewhere shared_;  // first made, last gone
   SchedulerWait wait_;
   http_t* http_ = nullptr;
   bool connectTimedOut_ = false;
