@@ -99,6 +99,8 @@ void PrintQueue::Work(const std::shared_ptr<State>& state) {
 
 bool PrintQueue::shutdown(std::chrono::milliseconds wait) {
   std::unique_lock lock(state_->mutex);
+  // Waited for once already: a thread still running is stuck, and is left.
+  if (state_->shutDown) wait = std::chrono::milliseconds(0);
   state_->shutDown = true;
   for (auto& job : state_->jobs) job.first->giveUp();
   state_->jobs.clear();
@@ -107,12 +109,15 @@ bool PrintQueue::shutdown(std::chrono::milliseconds wait) {
 }
 
 PrintQueue& PrintQueue::ForPrinting() {
-  // Made on the first Print, in the window's thread; never destroyed by the
-  // exit handlers (a thread left behind may still hold the state), but shut
-  // down with the application object.
+  // Made on the first Print, in the window's thread, and never destroyed (a
+  // thread left behind may still be inside it). It is shut down as soon as
+  // the event loop ends, before the program takes anything down, or, where
+  // no event loop ran, when the application object goes.
   static PrintQueue* queue = [] {
     auto* made = new PrintQueue;
-    qAddPostRoutine([] { PrintQueue::ForPrinting().shutdown(std::chrono::milliseconds(500)); });
+    const auto shutDown = [] { PrintQueue::ForPrinting().shutdown(std::chrono::milliseconds(500)); };
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, shutDown);
+    qAddPostRoutine(shutDown);
     return made;
   }();
   return *queue;
