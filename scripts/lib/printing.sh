@@ -10,6 +10,9 @@
 #   CUPS_SERVER            the private scheduler's socket
 #   AERIMON_CUPS_SPOOL     its spool folder (job documents d<job>-001 stay there)
 #   AERIMON_CUPS_PRINTER   the name of the PDF printer, the default destination
+# and, to a script that sources this file, aerimon_printing_pid: the
+# scheduler's process id (a test may stop and continue that process, and no
+# other).
 
 aerimon_printing_pid=
 aerimon_printing_dir=

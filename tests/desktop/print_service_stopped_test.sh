@@ -16,16 +16,11 @@ printing_setup own
 [ -n "${aerimon_printing_pid:-}" ] || fail "no process id of the private print scheduler"
 scheduler=$aerimon_printing_pid
 work=$(mktemp -d /tmp/aerimon-print-stopped.XXXXXX)
-scheduler_stopped=0
-continue_scheduler() {
-  kill -CONT "$scheduler" 2>/dev/null || true
-  scheduler_stopped=0
-}
-stop_scheduler() {
-  scheduler_stopped=1
-  kill -STOP "$scheduler"
-}
+continue_scheduler() { kill -CONT "$scheduler" 2>/dev/null || true; }
+stop_scheduler() { kill -STOP "$scheduler"; }
 trap 'continue_scheduler; desktop_cleanup; rm -rf "$work"' EXIT
+# Ended from outside (a time-out, Ctrl+C): the exit trap still runs.
+trap 'exit 1' TERM INT HUP
 
 now_ms() { date +%s%3N; }
 
