@@ -27,8 +27,8 @@ void TellNothingPrinted(QWidget* parent, const QString& why) {
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();
   // Also on standard error, for a log or a terminal the box cannot be read from.
-  std::fprintf(stderr, "aerimon: nothing was printed: %s\n",
-               why.simplified().toLocal8Bit().constData());
+  const QByteArray line = "aerimon: nothing was printed: " + why.simplified().toLocal8Bit() + '\n';
+  std::fputs(line.constData(), stderr);
 }
 
 // Loads the module from the first of `folders` that holds it. Returns its

@@ -135,8 +135,8 @@ void ShowNothingPrinted(QWidget* parent, const QString& why) {
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();
   // Also on standard error, for a log or a terminal the box cannot be read from.
-  std::fprintf(stderr, "aerimon: nothing was printed: %s\n",
-               why.simplified().toLocal8Bit().constData());
+  const QByteArray line = "aerimon: nothing was printed: " + why.simplified().toLocal8Bit() + '\n';
+  std::fputs(line.constData(), stderr);
 }
 
 void PrintReport(const QString& title, const DisplayedTexts& texts, const QFont& windowFont,
