@@ -4,12 +4,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
-#include <cstdio>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 
 #include "output/print_job.h"
 #include "output/print_queue.h"
@@ -27,10 +27,9 @@ QString NoDefaultPrinter() {
 }
 
 // Paints the page for the printer `info` names and hands it to the printer.
-// Returns why nothing was printed, or an empty string. Runs on the print
-// thread.
+// Runs on the print thread.
 PrintOutcome PrintOn(const QPrinterInfo& info, const QString& title, const ReportPage& page,
-                     double titleWidth, PrintJobControl& control,
+                     double titleWidth, [[maybe_unused]] PrintJobControl& control,
                      [[maybe_unused]] std::chrono::milliseconds limit) {
   QPrinter printer(info, QPrinter::HighResolution);
   printer.setDocName(title);
