@@ -65,7 +65,7 @@ inline constexpr std::string_view kDry = "Dry Bulb Temperature = ";
 inline constexpr std::string_view kWet = "Wet Bulb Temperature = ";
 inline constexpr std::string_view kMoisture = "Moisture Content = ";
 inline constexpr std::string_view kPressure = "Barometric Pressure = ";
-inline constexpr std::uint8_t kPsych = kInPsychBlock | kInReport;
+inline constexpr std::uint8_t kCopiedAndPrinted = kInPsychBlock | kInReport;
 }  // namespace detail
 
 // The kelvin and Fahrenheit lines repeat their temperature's label, and both
@@ -76,29 +76,29 @@ inline constexpr std::uint8_t kPsych = kInPsychBlock | kInReport;
 // copied nor printed.
 inline constexpr std::array<FieldDefinition, kFieldCount> kFields{{
     {Field::DryBulbCelsius, "txtCelDry", ControlKind::TextBox, detail::kDry, detail::kDry,
-     " Celsius", "dry_c", 30, detail::kPsych},
+     " Celsius", "dry_c", 30, detail::kCopiedAndPrinted},
     {Field::DryBulbKelvin, "lblKelDry", ControlKind::Label, detail::kDry, detail::kDry,
-     " Kelvin", "dry_k", 30, detail::kPsych},
+     " Kelvin", "dry_k", 30, detail::kCopiedAndPrinted},
     {Field::DryBulbFahrenheit, "lblFarDry", ControlKind::Label, detail::kDry, detail::kDry,
-     " Fahrenheit", "dry_f", 30, detail::kPsych},
+     " Fahrenheit", "dry_f", 30, detail::kCopiedAndPrinted},
     {Field::WetBulbCelsius, "txtCelWet", ControlKind::TextBox, detail::kWet, detail::kWet,
-     " Celsius", "wet_c", 30, detail::kPsych},
+     " Celsius", "wet_c", 30, detail::kCopiedAndPrinted},
     {Field::WetBulbKelvin, "lblKelWet", ControlKind::Label, detail::kWet, detail::kWet,
-     " Kelvin", "wet_k", 30, detail::kPsych},
+     " Kelvin", "wet_k", 30, detail::kCopiedAndPrinted},
     {Field::WetBulbFahrenheit, "lblFarWet", ControlKind::Label, detail::kWet, detail::kWet,
-     " Fahrenheit", "wet_f", 30, detail::kPsych},
+     " Fahrenheit", "wet_f", 30, detail::kCopiedAndPrinted},
     {Field::RelativeHumidity, "lblHum", ControlKind::Label, "Relative Humidity = ",
-     "% Saturation = ", " %", "rh", 30, detail::kPsych},
+     "% Saturation = ", " %", "rh", 30, detail::kCopiedAndPrinted},
     {Field::Enthalpy, "lblEnthalpy", ControlKind::Label, "Enthalpy = ", "Enthalpy = ",
-     " kJ/kg", "enthalpy", 30, detail::kPsych},
+     " kJ/kg", "enthalpy", 30, detail::kCopiedAndPrinted},
     {Field::AbsoluteHumidity, "lblMoisture", ControlKind::Label, detail::kMoisture,
-     detail::kMoisture, " g/m3", "abs_humidity", 30, detail::kPsych},
+     detail::kMoisture, " g/m3", "abs_humidity", 30, detail::kCopiedAndPrinted},
     {Field::MoistureContent, "lblMoisturekg", ControlKind::Label, detail::kMoisture,
-     detail::kMoisture, " kg/kg of dry air", "moisture", 30, detail::kPsych},
+     detail::kMoisture, " kg/kg of dry air", "moisture", 30, detail::kCopiedAndPrinted},
     {Field::DewPoint, "lblDew", ControlKind::Label, "Dew Point = ", "Dew Point = ",
      " Celsius", "dew_point", 30, kInNoOutput},
     {Field::BarometricPressure, "txtBar", ControlKind::TextBox, detail::kPressure,
-     detail::kPressure, " kPa", "pressure", 31, detail::kPsych | kInVelocityBlock},
+     detail::kPressure, " kPa", "pressure", 31, detail::kCopiedAndPrinted | kInVelocityBlock},
     {Field::Velocity, "lblVelocity", ControlKind::Label, "Velocity = ", "Velocity = ",
      " m/s", "velocity", 30, kInVelocityBlock | kInReport},
     {Field::VelocityPressure, "lblVelPress", ControlKind::Label, "Velocity Pressure = ",
