@@ -19,7 +19,7 @@
 #include "output/print_report.h"
 #include "output/report_page.h"
 #include "output/report_painter.h"
-#include "qt_test_main.h"
+#include "support/qt_test_main.h"
 
 namespace aerimon::output {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "message_box_watch.h"
 #include "output/print_on_demand.h"
-#include "qt_test_main.h"
+#include "support/qt_test_main.h"
 
 namespace aerimon::output {
 namespace {

@@ -18,7 +18,7 @@
 #include "output/report_painter.h"
 #include "displayed_texts_samples.h"
 #include "pdf_reader.h"
-#include "qt_test_main.h"
+#include "support/qt_test_main.h"
 
 namespace aerimon::output {
 namespace {
