@@ -1,10 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Flags for every target of the project.
-#
-# The figures the calculator shows depend on every single- and double-precision
-# store happening exactly where the code writes it, so floating-point contraction
-# (fused multiply-add) is off and fast-math is never used.
-add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+# Flags for every target of the project. The floating-point rules are a usage
+# requirement of the libraries that compute (src/CMakeLists.txt), not set
+# here. CI
+# builds with -DCMAKE_COMPILE_WARNING_AS_ERROR=ON (.ci/run, scripts/test).
+add_compile_options(-Wall -Wextra)
 
 # float-divide-by-zero stays off: the engine relies on IEEE division giving
 # an infinity or NaN (a pressure of 0 divides the specific volume by zero),

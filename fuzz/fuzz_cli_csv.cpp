@@ -33,7 +33,7 @@
 #include "common/number_to_text.h"
 #include "common/text_to_number.h"
 #include "common/val_text.h"
-#include "display_shape.h"
+#include "support/display_shape.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "common/format_num.h"
 #include "common/number_to_text.h"
 #include "common/val_text.h"
-#include "display_shape.h"
+#include "support/display_shape.h"
 #include "psychro/entered_text.h"
 #include "psychro/sat_pressure.h"
 #include "psychro/state.h"

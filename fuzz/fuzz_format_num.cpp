@@ -13,7 +13,7 @@
 
 #include "check.h"
 #include "common/format_num.h"
-#include "display_shape.h"
+#include "support/display_shape.h"
 
 namespace {
 

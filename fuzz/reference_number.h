@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "display_shape.h"
+#include "support/display_shape.h"
 
 namespace aerimon::fuzz {
 

@@ -9,6 +9,7 @@
 
 #include "cli/text_cache.h"
 #include "common/float_chars.h"
+#include "common/text_chars.h"
 #include "common/text_to_number.h"
 #include "psychro/entered_text.h"
 
@@ -17,14 +18,6 @@ namespace {
 
 constexpr std::int16_t kTemperatureMaximum = 600;  // tenths of deg C
 constexpr std::int16_t kVelocityMaximum = 400;     // tenths of m/s
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // What a typed value is. TextToNumber decides what a number is; infinities
 // and NaN are refused as well, whatever their spelling, since the window
@@ -38,7 +31,7 @@ enum class Kind : std::uint8_t { kNotANumber, kNumber, kBeyondDoubleRange };
 // underflow (1e-400, read as 0) out of the question.
 bool IsBeyondDoubleRange(std::string_view text) {
   if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
-  if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.')) {
+  if (text.empty() || !(IsDigit(text.front()) || text.front() == '.')) {
     return false;
   }
   double value = 0;
@@ -94,7 +87,7 @@ thread_local TextCache<EnteredPressure, 16> enteredPressures;
 // reading's error set, where the value is refused.
 bool ReadPosition(std::string_view name, std::string_view typed, std::int16_t maximum,
                   std::string_view range, std::int16_t& position, StateReading& reading) {
-  const std::string_view text = Trimmed(typed);
+  const std::string_view text = TrimBlanks(typed);
   const Entered entered = enteredValues.Get(text, EnterValue);
   if (entered.kind == Kind::kNotANumber) {
     reading.error = NotANumber(name, text);
@@ -123,11 +116,11 @@ StateReading ReadState(const TypedState& typed) {
     return reading;
   }
   if (inputs.wetPosition > inputs.dryPosition) {
-    reading.error = "wet bulb " + QuoteForMessage(Trimmed(typed.wet)) + " is above dry bulb " +
-                    QuoteForMessage(Trimmed(typed.dry));
+    reading.error = "wet bulb " + QuoteForMessage(TrimBlanks(typed.wet)) + " is above dry bulb " +
+                    QuoteForMessage(TrimBlanks(typed.dry));
     return reading;
   }
-  const std::string_view pressure = Trimmed(typed.pressure);
+  const std::string_view pressure = TrimBlanks(typed.pressure);
   EnteredPressure enteredPressure = enteredPressures.Get(pressure, EnterPressure);
   if (enteredPressure.kind == Kind::kNotANumber) {
     reading.error = NotANumber("pressure", pressure);
@@ -181,7 +174,8 @@ bool IsHeaderLine(std::string_view line) {
   std::size_t count = 0;
   while (true) {
     const std::size_t comma = line.find(',');
-    if (count == std::size(kInputColumns) || Trimmed(line.substr(0, comma)) != kInputColumns[count]) {
+    if (count == std::size(kInputColumns) ||
+        TrimBlanks(line.substr(0, comma)) != kInputColumns[count]) {
       return false;
     }
     ++count;

@@ -1,21 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/state_fields.h"
 
+#include <algorithm>
 #include <array>
-
-#include "output/value_lines.h"
 
 namespace aerimon::cli {
 
+using output::Field;
+using output::FieldDefinition;
+using output::kFields;
+
 void AppendWithoutPatternBlank(std::string& out, std::string_view display) {
-  if (display.starts_with(' ')) {
-    out.append(display.substr(1));
-  } else if (display.starts_with("- ")) {
-    out += '-';
-    out.append(display.substr(2));
-  } else {
-    out.append(display);
-  }
+  const PatternBlankSplit split = SplitAtPatternBlank(display);
+  out.append(split.sign).append(split.rest);
 }
 
 std::string WithoutPatternBlank(std::string_view display) {
@@ -47,6 +44,27 @@ std::string CsvHeader() {
   return header;
 }
 
+std::array<std::string_view, output::kFieldCount> StateDisplays(
+    const psychro::StateInputs& inputs, const psychro::StateTexts& texts) {
+  std::array<std::string_view, output::kFieldCount> shown;
+  auto set = [&shown](Field field, std::string_view text) { shown[output::Index(field)] = text; };
+  set(Field::DryBulbCelsius, texts.dry.celsius);
+  set(Field::DryBulbKelvin, texts.dry.kelvin);
+  set(Field::DryBulbFahrenheit, texts.dry.fahrenheit);
+  set(Field::WetBulbCelsius, texts.wet.celsius);
+  set(Field::WetBulbKelvin, texts.wet.kelvin);
+  set(Field::WetBulbFahrenheit, texts.wet.fahrenheit);
+  set(Field::RelativeHumidity, texts.relativeHumidity.caption);
+  set(Field::Enthalpy, texts.enthalpy);
+  set(Field::AbsoluteHumidity, texts.moisture.absoluteHumidity.caption);
+  set(Field::MoistureContent, texts.moisture.moistureContent.caption);
+  set(Field::DewPoint, texts.moisture.dewPoint.caption);
+  set(Field::BarometricPressure, inputs.pressureText);  // the box as typed
+  set(Field::Velocity, texts.velocity.velocity);
+  set(Field::VelocityPressure, texts.velocity.velocityPressure);
+  return shown;
+}
+
 namespace {
 
 // The characters that would need quoting in a CSV field.
@@ -60,40 +78,20 @@ constexpr std::array<bool, 256> kQuoted = [] {
 
 void AppendCsvRow(std::string& out, const psychro::StateInputs& inputs,
                   const psychro::StateTexts& texts) {
-  const std::string_view displays[] = {
-      texts.dry.celsius,
-      texts.dry.kelvin,
-      texts.dry.fahrenheit,
-      texts.wet.celsius,
-      texts.wet.kelvin,
-      texts.wet.fahrenheit,
-      texts.relativeHumidity.caption,
-      texts.enthalpy,
-      texts.moisture.absoluteHumidity.caption,
-      texts.moisture.moistureContent.caption,
-      texts.moisture.dewPoint.caption,
-      inputs.pressureText,
-      texts.velocity.velocity,
-      texts.velocity.velocityPressure,
-  };
-  static_assert(std::size(displays) == kCsvColumns.size());
+  const std::array<std::string_view, output::kFieldCount> displays = StateDisplays(inputs, texts);
   // Written straight into the row's room, since this runs once per row of a
   // batch; should a text hold a character that needs quoting, the row is
   // written again field by field.
-  std::size_t room = std::size(displays);  // the commas and the line feed
+  std::size_t room = displays.size();  // the commas and the line feed
   for (std::string_view display : displays) room += display.size();
   const std::size_t start = out.size();
   out.resize(start + room);
   char* at = out.data() + start;
   bool quoted = false;
   for (std::string_view display : displays) {
-    if (display.starts_with(' ')) {
-      display.remove_prefix(1);
-    } else if (display.starts_with("- ")) {
-      *at++ = '-';
-      display.remove_prefix(2);
-    }
-    for (char c : display) {
+    const PatternBlankSplit split = SplitAtPatternBlank(display);
+    at = std::copy(split.sign.begin(), split.sign.end(), at);
+    for (char c : split.rest) {
       quoted |= kQuoted[static_cast<unsigned char>(c)];
       *at++ = c;
     }
@@ -113,34 +111,26 @@ void AppendCsvRow(std::string& out, const psychro::StateInputs& inputs,
 
 output::DisplayedTexts DisplayedValues(const psychro::StateInputs& inputs,
                                        const psychro::StateTexts& texts) {
-  output::DisplayedTexts shown;
-  shown.txtCelDry = WithoutPatternBlank(texts.dry.celsius);
-  shown.lblKelDry = WithoutPatternBlank(texts.dry.kelvin);
-  shown.lblFarDry = WithoutPatternBlank(texts.dry.fahrenheit);
-  shown.txtCelWet = WithoutPatternBlank(texts.wet.celsius);
-  shown.lblKelWet = WithoutPatternBlank(texts.wet.kelvin);
-  shown.lblFarWet = WithoutPatternBlank(texts.wet.fahrenheit);
-  shown.lblHum = WithoutPatternBlank(texts.relativeHumidity.caption);
-  shown.lblEnthalpy = WithoutPatternBlank(texts.enthalpy);
-  shown.lblMoisture = WithoutPatternBlank(texts.moisture.absoluteHumidity.caption);
-  shown.lblMoisturekg = WithoutPatternBlank(texts.moisture.moistureContent.caption);
-  shown.txtBar = WithoutPatternBlank(inputs.pressureText);
-  shown.lblVelocity = WithoutPatternBlank(texts.velocity.velocity);
-  shown.lblVelPress = WithoutPatternBlank(texts.velocity.velocityPressure);
-  return shown;
+  const std::array<std::string_view, output::kFieldCount> displays = StateDisplays(inputs, texts);
+  return output::ReadDisplayedTexts([&displays](const FieldDefinition& field) {
+    return WithoutPatternBlank(displays[output::Index(field.field)]);
+  });
 }
 
 std::string ReportText(const psychro::StateInputs& inputs, const psychro::StateTexts& texts) {
   const output::DisplayedTexts shown = DisplayedValues(inputs, texts);
   std::string report;
-  auto line = [&report](std::string_view label, std::string_view value, std::string_view unit) {
-    report.append(label).append(value).append(unit) += '\n';
+  auto line = [&](const FieldDefinition& field) {
+    report.append(field.reportLabel).append(shown[field.field]).append(field.unit) += '\n';
   };
-  for (const output::ValueLine& value : output::ReportLines()) {
-    line(value.label, shown[value.field], value.unit);
+  // The printed report's lines, then what the window shows but the report
+  // leaves out (the dew point).
+  for (const FieldDefinition& field : kFields) {
+    if ((field.outputs & output::kInReport) != 0) line(field);
   }
-  // The window shows the dew point but the printed report leaves it out.
-  line("Dew Point = ", WithoutPatternBlank(texts.moisture.dewPoint.caption), " Celsius");
+  for (const FieldDefinition& field : kFields) {
+    if ((field.outputs & output::kInReport) == 0) line(field);
+  }
   return report;
 }
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 
 #include "common/float_chars.h"
+#include "common/significant_digits.h"
 
 namespace aerimon {
 namespace {
@@ -55,17 +55,11 @@ struct Decimal {
 // exact binary value, ties to even.
 template <typename T>
 Decimal DigitsByToChars(T magnitude, int significant) {
-  char buf[64];
-  const auto r = ScientificChars(buf, buf + sizeof buf, magnitude, significant - 1);
+  const detail::SignificantDigits s = detail::SignificantDigitsOf(magnitude, significant);
   Decimal d;
-  const char* p = buf;
-  for (; p < r.ptr && *p != 'e'; ++p) {
-    if (*p != '.') d.digits[d.count++] = *p;
-  }
-  // p points at 'e'; the text has no terminating NUL.
-  int exponent = 0;
-  std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exponent);
-  d.pointPos = exponent + 1;
+  std::copy_n(s.digits, s.count, d.digits);
+  d.count = s.count;
+  d.pointPos = s.exponent + 1;
   return d;
 }
 

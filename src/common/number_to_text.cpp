@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/number_to_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
-#include "common/float_chars.h"
+#include "common/significant_digits.h"
 
 namespace aerimon {
 
@@ -13,18 +12,12 @@ std::string NumberToText(double value) {
   // ValText never gives a non-finite value; answer something readable anyway.
   if (!std::isfinite(value) || value == 0) return "0";
 
-  char buf[64];
-  const auto r = ScientificChars(buf, buf + sizeof buf, std::fabs(value), 14);
-  // buf holds d.dddddddddddddde[+-]xx: collect the digits and the exponent
-  // of the first digit, after the rounding to 15 significant digits.
-  char digits[16];
-  int count = 0;
-  const char* p = buf;
-  for (; p < r.ptr && *p != 'e'; ++p) {
-    if (*p != '.') digits[count++] = *p;
-  }
-  int exponent = 0;  // the text has no terminating NUL
-  std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exponent);
+  // The digits and the exponent of the first digit, after the rounding to
+  // 15 significant digits.
+  const detail::SignificantDigits significant = detail::SignificantDigitsOf(std::fabs(value), 15);
+  const char* digits = significant.digits;
+  const int exponent = significant.exponent;
+  int count = significant.count;
   while (count > 1 && digits[count - 1] == '0') --count;
 
   std::string out;

@@ -3,13 +3,11 @@
 
 #include <cstddef>
 
+#include "common/text_chars.h"
 #include "common/val_text.h"
 
 namespace aerimon {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // True when the whole text is: sign?, digits with at most one '.' and at
 // least one digit, then optionally E/e, sign?, one or more digits.
@@ -40,8 +38,7 @@ bool IsPlainNumber(std::string_view s) {
 }  // namespace
 
 std::optional<double> TextToNumber(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  text = TrimBlanks(text);
   if (!IsPlainNumber(text)) return std::nullopt;
 
   // The text is one plain number without blanks, so ValText's reader takes

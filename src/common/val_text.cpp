@@ -9,13 +9,13 @@
 #include <system_error>
 
 #include "common/float_chars.h"
+#include "common/text_chars.h"
 
 namespace aerimon {
 namespace {
 
 // The characters a number may have anywhere in it: blanks, tabs and line feeds.
 bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Walks the text while skipping blanks wherever they stand, and remembers
 // where the last character taken ends.

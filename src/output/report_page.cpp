@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "common/single_store.h"
-#include "output/value_lines.h"
 
 namespace aerimon::output {
 
@@ -15,14 +14,15 @@ ReportPage BuildReportPage(std::string_view title, const DisplayedTexts& texts) 
       .bold = true, .centredTitle = true,
       .items = {ReportItem{.kind = Kind::Text, .text = std::string{title}}}});
   page.lines.push_back(ReportLine{.bold = true, .centredTitle = false, .items = {}});
-  for (const ValueLine& line : ReportLines()) {
-    std::string value = texts[line.field];
-    value += line.unit;
+  for (const FieldDefinition& field : kFields) {
+    if ((field.outputs & kInReport) == 0) continue;
+    std::string value = texts[field.field];
+    value += field.unit;
     page.lines.push_back(ReportLine{
         .bold = false,
         .centredTitle = false,
-        .items = {ReportItem{.kind = Kind::Text, .text = std::string{line.label}},
-                  ReportItem{.kind = Kind::Tab, .text = {}, .column = line.tabColumn},
+        .items = {ReportItem{.kind = Kind::Text, .text = std::string{field.reportLabel}},
+                  ReportItem{.kind = Kind::Tab, .text = {}, .column = field.reportColumn},
                   ReportItem{.kind = Kind::Text, .text = std::move(value)}}});
   }
   return page;

@@ -30,6 +30,14 @@ const char* NameOf(Control control) {
   return "?";
 }
 
+std::optional<Control> ControlNamed(std::string_view name) {
+  for (int i = 0; i <= static_cast<int>(Control::lblVelPress); ++i) {
+    const auto control = static_cast<Control>(i);
+    if (name == NameOf(control)) return control;
+  }
+  return std::nullopt;
+}
+
 // ---- the controls -----------------------------------------------------------
 
 ScrollBar::ScrollBar(WindowModel& form, Control control, std::int16_t min, std::int16_t max,
@@ -131,6 +139,10 @@ ScrollBar* WindowModel::BarNamed(Control control) {
 }
 
 TextBox* WindowModel::BoxNamed(Control control) {
+  return const_cast<TextBox*>(std::as_const(*this).BoxNamed(control));
+}
+
+const TextBox* WindowModel::BoxNamed(Control control) const {
   switch (control) {
     case Control::txtCelDry: return &txtCelDry;
     case Control::txtCelWet: return &txtCelWet;
@@ -140,6 +152,10 @@ TextBox* WindowModel::BoxNamed(Control control) {
 }
 
 Label* WindowModel::LabelNamed(Control control) {
+  return const_cast<Label*>(std::as_const(*this).LabelNamed(control));
+}
+
+const Label* WindowModel::LabelNamed(Control control) const {
   switch (control) {
     case Control::lblKelDry: return &lblKelDry;
     case Control::lblFarDry: return &lblFarDry;
@@ -293,21 +309,16 @@ void WindowModel::CalcVelocityPressure() {
 // ---- what the copies and the report take ----------------------------------------
 
 output::DisplayedTexts WindowModel::displayedTexts() const {
-  output::DisplayedTexts texts;
-  texts.txtCelDry = txtCelDry.Text();
-  texts.lblKelDry = lblKelDry.Caption();
-  texts.lblFarDry = lblFarDry.Caption();
-  texts.txtCelWet = txtCelWet.Text();
-  texts.lblKelWet = lblKelWet.Caption();
-  texts.lblFarWet = lblFarWet.Caption();
-  texts.lblHum = lblHum.Caption();
-  texts.lblEnthalpy = lblEnthalpy.Caption();
-  texts.lblMoisture = lblMoisture.Caption();
-  texts.lblMoisturekg = lblMoisturekg.Caption();
-  texts.txtBar = txtBar.Text();
-  texts.lblVelocity = lblVelocity.Caption();
-  texts.lblVelPress = lblVelPress.Caption();
-  return texts;
+  return output::ReadDisplayedTexts([this](const output::FieldDefinition& field) -> std::string {
+    const std::optional<Control> control = ControlNamed(field.control);
+    if (!control) return {};
+    if (field.kind == output::ControlKind::TextBox) {
+      const TextBox* box = BoxNamed(*control);
+      return box != nullptr ? box->Text() : std::string();
+    }
+    const Label* label = LabelNamed(*control);
+    return label != nullptr ? label->Caption() : std::string();
+  });
 }
 
 }  // namespace aerimon::window

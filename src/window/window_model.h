@@ -22,7 +22,9 @@
 // model writes, at the moment it is written, so that it can show it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "output/displayed_texts.h"
 #include "window/engine.h"
@@ -42,6 +44,8 @@ enum class Control {
   lblVelocity, lblVelPress,
 };
 const char* NameOf(Control control);
+// The control of that name (as the table of displayed values names it).
+std::optional<Control> ControlNamed(std::string_view name);
 
 // What of a control was written.
 enum class Aspect { Value, Text, Selection, Caption, Colours };
@@ -155,6 +159,8 @@ class WindowModel {
   ScrollBar* BarNamed(Control control);
   TextBox* BoxNamed(Control control);
   Label* LabelNamed(Control control);
+  const TextBox* BoxNamed(Control control) const;
+  const Label* LabelNamed(Control control) const;
 
   // The controls, as the window creates them: the bars at 20.0 and 14.0 °C
   // and 0.0 m/s, the pressure "101.325", the °C boxes and every result
@@ -187,7 +193,8 @@ class WindowModel {
   void hsbVelocity_Change();
   void hsbVelocity_Scroll();
 
-  // Every text the copies and the report take, as the controls hold it now.
+  // Every text the copies and the report take, as the controls hold it now:
+  // each field of the table of displayed values from the control it names.
   output::DisplayedTexts displayedTexts() const;
 
  private:

@@ -58,13 +58,13 @@ std::string WithLines(std::string block, std::initializer_list<LineChange> chang
 
 DisplayedTexts NegativeHumidity() {
   DisplayedTexts t = StartState();
-  t.txtCelWet = " 6.0";
-  t.lblKelWet = " 279.2";
-  t.lblFarWet = " 42.8";
-  t.lblHum = "< 0";
-  t.lblEnthalpy = " 20.00";
-  t.lblMoisture = "< 0";
-  t.lblMoisturekg = "< 0";
+  t[Field::WetBulbCelsius] = " 6.0";
+  t[Field::WetBulbKelvin] = " 279.2";
+  t[Field::WetBulbFahrenheit] = " 42.8";
+  t[Field::RelativeHumidity] = "< 0";
+  t[Field::Enthalpy] = " 20.00";
+  t[Field::AbsoluteHumidity] = "< 0";
+  t[Field::MoistureContent] = "< 0";
   return t;
 }
 
@@ -72,11 +72,11 @@ DisplayedTexts NegativeHumidity() {
 // caption are copied as they stand.
 DisplayedTexts NoResult() {
   DisplayedTexts t = StartState();
-  t.txtBar = "abc";
-  t.lblHum = " *******";
-  t.lblEnthalpy = "";
-  t.lblVelocity = " 12.5";
-  t.lblVelPress = " *******";
+  t[Field::BarometricPressure] = "abc";
+  t[Field::RelativeHumidity] = " *******";
+  t[Field::Enthalpy] = "";
+  t[Field::Velocity] = " 12.5";
+  t[Field::VelocityPressure] = " *******";
   return t;
 }
 
@@ -84,9 +84,9 @@ DisplayedTexts NoResult() {
 // next to results still computed from the previous values.
 DisplayedTexts Unconfirmed() {
   DisplayedTexts t = StartState();
-  t.txtCelDry = "25";
-  t.txtCelWet = "  1,5 x";
-  t.txtBar = "98.5 kPa";
+  t[Field::DryBulbCelsius] = "25";
+  t[Field::WetBulbCelsius] = "  1,5 x";
+  t[Field::BarometricPressure] = "98.5 kPa";
   return t;
 }
 
@@ -151,7 +151,7 @@ TEST(Blocks, AreBuiltByteForByteFromTheDisplayedTexts) {
 TEST(Blocks, CarryNonAsciiTextsUnchanged) {
   // The boxes take any text; UTF-8 passes through byte for byte.
   DisplayedTexts t = StartState();
-  t.txtBar = "一〇一 kPa\t";
+  t[Field::BarometricPressure] = "一〇一 kPa\t";
   EXPECT_EQ(VelocityBlock(t),
             "Aerimon V1.1\r\n"
             "Barometric Pressure = 一〇一 kPa\t kPa\r\n"

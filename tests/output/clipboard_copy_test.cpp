@@ -10,7 +10,6 @@
 #include <QMimeData>
 
 #include "message_box_watch.h"
-#include "qt_test_main.h"
 
 namespace aerimon::output {
 namespace {
@@ -52,7 +51,3 @@ TEST(CopyToClipboard, TellsTheUserWhenTheClipboardRefuses) {
 
 }  // namespace
 }  // namespace aerimon::output
-
-int main(int argc, char** argv) {
-  return aerimon::test::RunQtTests(argc, argv);
-}

@@ -7,20 +7,22 @@ namespace aerimon::test {
 
 // The window just after start-up, every value with its pattern's blank.
 inline output::DisplayedTexts StartState() {
+  using output::Field;
   output::DisplayedTexts t;
-  t.txtCelDry = " 20.0";
-  t.lblKelDry = " 293.2";
-  t.lblFarDry = " 68.0";
-  t.txtCelWet = " 14.0";
-  t.lblKelWet = " 287.2";
-  t.lblFarWet = " 57.2";
-  t.lblHum = " 51.02";
-  t.lblEnthalpy = " 39.32";
-  t.lblMoisture = " 8.85";
-  t.lblMoisturekg = " 0.00750";
-  t.txtBar = "101.325";
-  t.lblVelocity = " 0.0";
-  t.lblVelPress = " 0.00";
+  t[Field::DryBulbCelsius] = " 20.0";
+  t[Field::DryBulbKelvin] = " 293.2";
+  t[Field::DryBulbFahrenheit] = " 68.0";
+  t[Field::WetBulbCelsius] = " 14.0";
+  t[Field::WetBulbKelvin] = " 287.2";
+  t[Field::WetBulbFahrenheit] = " 57.2";
+  t[Field::RelativeHumidity] = " 51.02";
+  t[Field::Enthalpy] = " 39.32";
+  t[Field::AbsoluteHumidity] = " 8.85";
+  t[Field::MoistureContent] = " 0.00750";
+  t[Field::DewPoint] = " 9.69";  // shown, but neither copied nor printed
+  t[Field::BarometricPressure] = "101.325";
+  t[Field::Velocity] = " 0.0";
+  t[Field::VelocityPressure] = " 0.00";
   return t;
 }
 

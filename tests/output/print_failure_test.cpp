@@ -20,7 +20,7 @@
 #include "output/print_report.h"
 #include "output/report_page.h"
 #include "output/report_painter.h"
-#include "qt_test_main.h"
+#include "support/qt_test_main.h"
 
 namespace aerimon::output {
 namespace {
@@ -101,7 +101,7 @@ class FailingPrinter : private FailingEngineHolder, public QPrinter {
 };
 
 QString PrintOn(QPrinter& printer) {
-  return PrintReportPage(printer, BuildReportPage("Aerimon - 免费软件", DisplayedTexts{}),
+  return PrintReportPage(printer, BuildReportPage("Aerimon - 免费软件", DisplayedTexts()),
                          ReportPrinterFont(), 2000.0, "the printer \"test\"");
 }
 
@@ -157,7 +157,7 @@ TEST(PrintReport, TellsTheUserWhenThereIsNoDefaultPrinter) {
   for (int attempt = 1; attempt <= 2; ++attempt) {  // and the program goes on
     SCOPED_TRACE(attempt);
     const test::PrintEnd end = test::AwaitPrint([](auto done) {
-      PrintReport("Aerimon - 免费软件", DisplayedTexts{}, QFont(), nullptr, done);
+      PrintReport("Aerimon - 免费软件", DisplayedTexts(), QFont(), nullptr, done);
     });
     ASSERT_TRUE(end.printed);
     EXPECT_FALSE(*end.printed);

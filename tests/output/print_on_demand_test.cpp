@@ -12,7 +12,7 @@
 #include "message_box_watch.h"
 #include "print_wait.h"
 #include "output/print_on_demand.h"
-#include "qt_test_main.h"
+#include "support/qt_test_main.h"
 
 namespace aerimon::output {
 namespace {
@@ -50,7 +50,7 @@ TEST(PrintReportOnDemand, TellsTheUserWhatStoodInTheWay) {
     for (int attempt = 1; attempt <= 2; ++attempt) {  // and the program goes on
       SCOPED_TRACE(attempt);
       const test::PrintEnd end = test::AwaitPrint([&](auto done) {
-        PrintReportOnDemand({folder}, "Aerimon - 免费软件", DisplayedTexts{}, QFont(), nullptr,
+        PrintReportOnDemand({folder}, "Aerimon - 免费软件", DisplayedTexts(), QFont(), nullptr,
                             done);
       });
       ASSERT_TRUE(end.printed);

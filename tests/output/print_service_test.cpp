@@ -23,7 +23,7 @@
 #include "output/cups_spool.h"
 #include "output/print_report.h"
 #include "print_wait.h"
-#include "qt_test_main.h"
+#include "support/qt_test_main.h"
 
 namespace aerimon::output {
 namespace {
@@ -184,7 +184,7 @@ TEST(PrintReport, ASilentServiceIsReportedAsNotAnsweringWhileTheWindowGoesOn) {
     for (int attempt = 1; attempt <= 2; ++attempt) {  // and the program goes on
       SCOPED_TRACE(attempt);
       const test::PrintEnd end = test::AwaitPrint([&](auto done) {
-        PrintReport("Aerimon - 免费软件", DisplayedTexts{}, QFont(), nullptr, done, limit);
+        PrintReport("Aerimon - 免费软件", DisplayedTexts(), QFont(), nullptr, done, limit);
       });
       ASSERT_TRUE(end.printed);
       EXPECT_FALSE(*end.printed);
@@ -252,7 +252,7 @@ TEST(PrintReport, AJobLeftWaitingInTheToolkitIsGivenUpAndReportedAsNotAnswered) 
   ASSERT_TRUE(scheduler.listening());
   const auto limit = 1000ms;
   const test::PrintEnd end = test::AwaitPrint([&](auto done) {
-    PrintReport("Aerimon - 免费软件", DisplayedTexts{}, QFont(), nullptr, done, limit);
+    PrintReport("Aerimon - 免费软件", DisplayedTexts(), QFont(), nullptr, done, limit);
   });
   EXPECT_TRUE(scheduler.answered());
   ASSERT_TRUE(end.printed);

@@ -16,10 +16,9 @@
 #include "output/print_job.h"
 #include "output/report_page.h"
 #include "output/report_painter.h"
-#include "output/value_lines.h"
 #include "displayed_texts_samples.h"
 #include "pdf_reader.h"
-#include "qt_test_main.h"
+#include "support/qt_test_main.h"
 
 namespace aerimon::output {
 namespace {
@@ -32,13 +31,7 @@ const QString kTitle = QStringLiteral("Aerimon - 免费软件");
 
 // `texts` with the leading blanks of every value removed.
 DisplayedTexts WithoutLeadingBlanks(DisplayedTexts texts) {
-  for (std::string* text :
-       {&texts.txtCelDry, &texts.lblKelDry, &texts.lblFarDry, &texts.txtCelWet,
-        &texts.lblKelWet, &texts.lblFarWet, &texts.lblHum, &texts.lblEnthalpy,
-        &texts.lblMoisture, &texts.lblMoisturekg, &texts.txtBar, &texts.lblVelocity,
-        &texts.lblVelPress}) {
-    text->erase(0, text->find_first_not_of(' '));
-  }
+  for (std::string& text : texts.texts) text.erase(0, text.find_first_not_of(' '));
   return texts;
 }
 
@@ -82,8 +75,8 @@ class ReportPdf : public testing::Test {
 
 TEST_F(ReportPdf, HoldsTheTitleAndTheThirteenLinesInOrderOnOnePage) {
   DisplayedTexts texts = StartState();
-  texts.lblHum = "< 0";
-  texts.txtCelWet = "14,5";  // typed, not yet confirmed
+  texts[Field::RelativeHumidity] = "< 0";
+  texts[Field::WetBulbCelsius] = "14,5";  // typed, not yet confirmed
   const QString pdf = Print(texts, WindowFont(9));
   const std::vector<std::string> expected{
       "Aerimon - 免费软件",

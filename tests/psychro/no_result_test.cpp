@@ -10,7 +10,7 @@
 #include "psychro/enthalpy.h"
 #include "psychro/moisture.h"
 #include "psychro/state.h"
-#include "printers.h"
+#include "support/printers.h"
 
 namespace aerimon::psychro {
 namespace {

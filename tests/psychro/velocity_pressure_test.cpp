@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "psychro/velocity_pressure.h"
-#include "printers.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 

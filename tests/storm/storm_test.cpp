@@ -29,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -50,7 +49,7 @@
 
 #include "common/number_to_text.h"
 #include "common/val_text.h"
-#include "display_shape.h"
+#include "support/display_shape.h"
 #include "output/blocks.h"
 #include "psychro/entered_text.h"
 #include "psychro/state.h"
@@ -608,10 +607,3 @@ TEST(EventStorm, EveryActionLeavesTheWindowConsistent) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

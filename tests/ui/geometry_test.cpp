@@ -86,7 +86,9 @@ TEST_F(GeometryTest, NoControlsOverlap) {
       if (overlap.isEmpty()) continue;
       EXPECT_LE(overlap.height(), 1);
       for (const auto& [w, rect] : {placed[i], placed[j]}) {
-        if (qobject_cast<QLabel*>(w)) EXPECT_FALSE(TextRect(w, rect).intersects(overlap));
+        if (qobject_cast<QLabel*>(w)) {
+          EXPECT_FALSE(TextRect(w, rect).intersects(overlap));
+        }
       }
     }
   }

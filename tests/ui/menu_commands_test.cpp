@@ -6,25 +6,51 @@
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "output/blocks.h"
 #include "window_fixture.h"
 
 namespace aerimon::ui::test {
 namespace {
 
+using output::Field;
+
 class MenuCommandsTest : public WindowTest {};
 
 TEST_F(MenuCommandsTest, DisplayedTextsAreTheControlsTexts) {
   Type(ui->txtBar, "98.5 kPa");  // unconfirmed: taken as it stands
   const output::DisplayedTexts texts = window->displayedTexts();
-  EXPECT_EQ(texts.txtCelDry, " 20.0");
-  EXPECT_EQ(texts.lblKelDry, " 293.2");
-  EXPECT_EQ(texts.lblFarWet, " 57.2");
-  EXPECT_EQ(texts.lblHum, " 51.02");
-  EXPECT_EQ(texts.lblMoisture, " 8.92");
-  EXPECT_EQ(texts.lblMoisturekg, " 0.00749");
-  EXPECT_EQ(texts.txtBar, "98.5 kPa");
-  EXPECT_EQ(texts.lblVelocity, " 0.0");
+  EXPECT_EQ(texts[Field::DryBulbCelsius], " 20.0");
+  EXPECT_EQ(texts[Field::DryBulbKelvin], " 293.2");
+  EXPECT_EQ(texts[Field::WetBulbFahrenheit], " 57.2");
+  EXPECT_EQ(texts[Field::RelativeHumidity], " 51.02");
+  EXPECT_EQ(texts[Field::AbsoluteHumidity], " 8.92");
+  EXPECT_EQ(texts[Field::MoistureContent], " 0.00749");
+  EXPECT_EQ(texts[Field::BarometricPressure], "98.5 kPa");
+  EXPECT_EQ(texts[Field::Velocity], " 0.0");
+  // Every field from the control that shows it.
+  const std::pair<Field, std::string> shown[] = {
+      {Field::DryBulbCelsius, Text(ui->txtCelDry)},
+      {Field::DryBulbKelvin, Text(ui->lblKelDry)},
+      {Field::DryBulbFahrenheit, Text(ui->lblFarDry)},
+      {Field::WetBulbCelsius, Text(ui->txtCelWet)},
+      {Field::WetBulbKelvin, Text(ui->lblKelWet)},
+      {Field::WetBulbFahrenheit, Text(ui->lblFarWet)},
+      {Field::RelativeHumidity, Text(ui->lblHum)},
+      {Field::Enthalpy, Text(ui->lblEnthalpy)},
+      {Field::AbsoluteHumidity, Text(ui->lblMoisture)},
+      {Field::MoistureContent, Text(ui->lblMoisturekg)},
+      {Field::DewPoint, Text(ui->lblDew)},
+      {Field::BarometricPressure, Text(ui->txtBar)},
+      {Field::Velocity, Text(ui->lblVelocity)},
+      {Field::VelocityPressure, Text(ui->lblVelPress)},
+  };
+  for (const auto& [field, text] : shown) {
+    SCOPED_TRACE(output::Definition(field).control);
+    EXPECT_EQ(texts[field], text);
+  }
 }
 
 TEST_F(MenuCommandsTest, CopyCommandsPutTheirBlocksOnTheClipboard) {

@@ -91,7 +91,9 @@ TEST_F(CreatedWindowTest, CaptionsAndTheirColours) {
     EXPECT_EQ(label->frameShape(), QFrame::NoFrame);
     EXPECT_EQ(Foreground(label), QColor(0, 0, 255));
     EXPECT_EQ(label->autoFillBackground(), c.greyBackground);
-    if (c.greyBackground) EXPECT_EQ(Background(label), QColor(192, 192, 192));
+    if (c.greyBackground) {
+      EXPECT_EQ(Background(label), QColor(192, 192, 192));
+    }
   }
   for (QLineEdit* box : {ui.txtCelDry, ui.txtCelWet, ui.txtBar}) {
     SCOPED_TRACE(box->objectName().toStdString());

@@ -103,23 +103,3 @@ void WindowTest::Drag(QScrollBar* bar, std::initializer_list<int> positions,
 }
 
 }  // namespace aerimon::ui::test
-
-namespace aerimon::psychro {
-void PrintTo(const LabelText& t, std::ostream* os) {
-  *os << '"' << t.caption << "\" state " << static_cast<int>(t.state);
-}
-void PrintTo(const TemperatureTexts& t, std::ostream* os) {
-  *os << '"' << t.celsius << "\" \"" << t.kelvin << "\" \"" << t.fahrenheit << '"';
-}
-void PrintTo(const MoistureTexts& t, std::ostream* os) {
-  *os << "kg/kg ";
-  PrintTo(t.moistureContent, os);
-  *os << ", g/m3 ";
-  PrintTo(t.absoluteHumidity, os);
-  *os << ", dew ";
-  PrintTo(t.dewPoint, os);
-}
-void PrintTo(const VelocityTexts& t, std::ostream* os) {
-  *os << '"' << t.velocity << "\" \"" << t.velocityPressure << '"';
-}
-}  // namespace aerimon::psychro

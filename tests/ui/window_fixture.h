@@ -16,6 +16,7 @@
 #include <string>
 
 #include "psychro/state.h"
+#include "support/printers.h"
 #include "support/frm_main_access.h"
 #include "support/window_reading.h"
 #include "ui/frm_main.h"
@@ -61,10 +62,3 @@ class WindowTest : public ::testing::Test {
 };
 
 }  // namespace aerimon::ui::test
-
-namespace aerimon::psychro {
-void PrintTo(const LabelText& text, std::ostream* os);
-void PrintTo(const TemperatureTexts& texts, std::ostream* os);
-void PrintTo(const MoistureTexts& texts, std::ostream* os);
-void PrintTo(const VelocityTexts& texts, std::ostream* os);
-}  // namespace aerimon::psychro

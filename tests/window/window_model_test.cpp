@@ -9,8 +9,10 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "output/displayed_texts.h"
 #include "psychro/state.h"
 #include "window/window_model.h"
 
@@ -121,6 +123,44 @@ TEST_F(WindowModelTest, FillDisplaysShowsTheStartState) {
   // Labels without colour states keep their creation colours.
   EXPECT_EQ(m.lblEnthalpy.colours(), Colours::AsCreated);
   EXPECT_EQ(m.lblKelDry.colours(), Colours::AsCreated);
+}
+
+// The copies and the report take each value from the control the table of
+// displayed values names, of the kind it names; an unconfirmed edit as it
+// stands.
+TEST_F(WindowModelTest, DisplayedTextsAreTheNamedControlsTexts) {
+  m.txtBar.Edit("98.5 kPa");
+  const output::DisplayedTexts texts = m.displayedTexts();
+  const std::pair<output::Field, const std::string&> shown[] = {
+      {output::Field::DryBulbCelsius, m.txtCelDry.Text()},
+      {output::Field::DryBulbKelvin, m.lblKelDry.Caption()},
+      {output::Field::DryBulbFahrenheit, m.lblFarDry.Caption()},
+      {output::Field::WetBulbCelsius, m.txtCelWet.Text()},
+      {output::Field::WetBulbKelvin, m.lblKelWet.Caption()},
+      {output::Field::WetBulbFahrenheit, m.lblFarWet.Caption()},
+      {output::Field::RelativeHumidity, m.lblHum.Caption()},
+      {output::Field::Enthalpy, m.lblEnthalpy.Caption()},
+      {output::Field::AbsoluteHumidity, m.lblMoisture.Caption()},
+      {output::Field::MoistureContent, m.lblMoisturekg.Caption()},
+      {output::Field::DewPoint, m.lblDew.Caption()},
+      {output::Field::BarometricPressure, m.txtBar.Text()},
+      {output::Field::Velocity, m.lblVelocity.Caption()},
+      {output::Field::VelocityPressure, m.lblVelPress.Caption()},
+  };
+  for (const auto& [field, text] : shown) {
+    const output::FieldDefinition& definition = output::Definition(field);
+    SCOPED_TRACE(definition.control);
+    const std::optional<Control> control = ControlNamed(definition.control);
+    ASSERT_TRUE(control.has_value());
+    if (definition.kind == output::ControlKind::TextBox) {
+      EXPECT_NE(m.BoxNamed(*control), nullptr);
+    } else {
+      EXPECT_NE(m.LabelNamed(*control), nullptr);
+    }
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(texts[field], text);
+  }
+  EXPECT_EQ(texts[output::Field::BarometricPressure], "98.5 kPa");
 }
 
 // The same chains as the window's own tests, on the model alone.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Readable failure messages for the engine's result types.
+// Readable failure messages for the engine's result types (GoogleTest finds
+// these PrintTo overloads by the types' namespace).
 #include <ostream>
 
 #include "psychro/label_text.h"
@@ -24,10 +25,11 @@ inline void PrintTo(const VelocityTexts& t, std::ostream* os) {
   *os << '"' << t.velocity << "\" \"" << t.velocityPressure << '"';
 }
 inline void PrintTo(const MoistureTexts& t, std::ostream* os) {
+  *os << "kg/kg ";
   PrintTo(t.moistureContent, os);
-  *os << ", ";
+  *os << ", g/m3 ";
   PrintTo(t.absoluteHumidity, os);
-  *os << ", ";
+  *os << ", dew ";
   PrintTo(t.dewPoint, os);
 }
 

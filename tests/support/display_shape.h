@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/text_chars.h"
+
 namespace aerimon::fuzz {
 
 struct PatternShape {
@@ -39,7 +41,7 @@ inline std::optional<PatternShape> ParsePattern(std::string_view pattern) {
   return shape;
 }
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using aerimon::IsDigit;
 
 inline bool MatchesPattern(std::string_view text, std::string_view pattern) {
   const auto shape = ParsePattern(pattern);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the main function of an output test with widgets does: a QApplication
-// on the offscreen platform (unless the environment names another), then
-// every test.
+// What the main function of a test program with widgets does: a
+// QApplication on the offscreen platform (unless the environment names
+// another), then every test. qt_test_main.cpp is that main function; a
+// program that must prepare something first writes its own around this.
 #include <QApplication>
 #include <QtGlobal>
 #include <gtest/gtest.h>
