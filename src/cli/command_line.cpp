@@ -3,11 +3,14 @@
 
 #include <cerrno>
 #include <charconv>
+#include <memory>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "aerimon/version.h"
+#include "cli/chart_run.h"
 #include "cli/csv_stream.h"
 #include "cli/row_input.h"
 #include "cli/state_fields.h"
@@ -19,8 +22,8 @@ namespace {
 constexpr unsigned kMaxJobs = 256;
 
 constexpr std::string_view kUsage =
-    "usage: aerimon-calc DRY WET [--pressure KPA] [--velocity M_S]\n"
-    "       aerimon-calc --csv [--jobs N] < rows.csv\n"
+    "usage: aerimon-calc DRY WET [--pressure KPA] [--velocity M_S] [--chart FILE ...]\n"
+    "       aerimon-calc --csv [--jobs N] [--chart FILE ...] < rows.csv\n"
     "       aerimon-calc --help | --version\n"
     "\n"
     "DRY and WET are the dry- and wet-bulb temperatures in degrees Celsius\n"
@@ -32,7 +35,15 @@ constexpr std::string_view kUsage =
     "two or three names (blanks around names and a UTF-8 byte order mark\n"
     "allowed); it is skipped. Every other line but a blank one is a row: one\n"
     "that is not, or that is longer than 65536 bytes, is reported on standard\n"
-    "error with its line number and left out, and the exit status is 1.\n";
+    "error with its line number and left out, and the exit status is 1.\n"
+    "\n"
+    "Either form also draws its states on a psychrometric chart:\n"
+    "  --chart FILE             FILE.svg, FILE.png or FILE.pdf; - for standard\n"
+    "                           output (then the rows are not written there)\n"
+    "  --chart-format F         svg, png or pdf, whatever FILE's name\n"
+    "  --chart-pressure KPA     the chart's pressure (default: the first state's)\n"
+    "  --chart-max-moisture X   top of the moisture axis, kg/kg (default 0.030)\n"
+    "  --chart-style S          psychrometric (default) or mollier (h-x diagram)\n";
 
 static_assert(kMaxLineBytes == 65536, "the usage names the line limit");
 
@@ -42,6 +53,7 @@ struct Options {
   bool csv = false;
   std::optional<std::string_view> jobs, pressure, velocity;
   std::vector<std::string_view> values;
+  ChartOptions chart;
 };
 
 // Writes the text and flushes; on failure says so once on `errors`.
@@ -57,6 +69,30 @@ int WriteAll(std::ostream& out, std::ostream& errors, std::string_view text) {
 int UsageError(std::ostream& errors, std::string_view problem) {
   errors << "aerimon-calc: " << problem << '\n' << kUsage;
   return kExitUsage;
+}
+
+std::optional<std::string_view>* ChartSlot(ChartOptions& chart, std::string_view option) {
+  if (option == "--chart") return &chart.path;
+  if (option == "--chart-format") return &chart.format;
+  if (option == "--chart-pressure") return &chart.pressure;
+  if (option == "--chart-max-moisture") return &chart.maxMoisture;
+  if (option == "--chart-style") return &chart.style;
+  return nullptr;
+}
+
+// Takes every byte and keeps none: the rows' stream when the chart has
+// standard output to itself.
+class DiscardingBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// The exit status of a run after its chart is written (or not).
+int WithChart(int status, ChartRun* chart, std::ostream& out, std::ostream& errors) {
+  if (!chart) return status;
+  const bool drawn = chart->Finish(out, errors);
+  return drawn || status != kExitOk ? status : kExitRefused;
 }
 
 // An argument beginning "--" (or "-h") is an option; anything else, "-5"
@@ -78,6 +114,10 @@ std::optional<std::string> ParseOptions(std::span<const std::string_view> argume
                                                                          : options.velocity;
       if (slot) return std::string(argument) + " is given twice";
       slot = arguments[++i];
+    } else if (std::optional<std::string_view>* chart = ChartSlot(options.chart, argument)) {
+      if (i + 1 == arguments.size()) return std::string(argument) + " needs a value";
+      if (*chart) return std::string(argument) + " is given twice";
+      *chart = arguments[++i];
     } else if (argument.starts_with("--")) {
       return "unknown option " + QuoteForMessage(argument);
     } else {
@@ -96,7 +136,8 @@ std::optional<unsigned> ParseJobs(std::string_view text) {
   return jobs;
 }
 
-int RunOneState(const Options& options, std::ostream& out, std::ostream& errors) {
+int RunOneState(const Options& options, std::ostream& out, std::ostream& errors,
+                ChartRun* chart) {
   TypedState typed{options.values[0], options.values[1]};
   if (options.pressure) typed.pressure = *options.pressure;
   if (options.velocity) typed.velocity = *options.velocity;
@@ -105,7 +146,16 @@ int RunOneState(const Options& options, std::ostream& out, std::ostream& errors)
     errors << "aerimon-calc: " << *reading.error << '\n';
     return kExitRefused;
   }
-  return WriteAll(out, errors, ReportText(reading.inputs, psychro::ComputeState(reading.inputs)));
+  const psychro::StateTexts texts = psychro::ComputeState(reading.inputs);
+  if (!chart || !chart->toStandardOutput()) {
+    const int status = WriteAll(out, errors, ReportText(reading.inputs, texts));
+    if (status != kExitOk) return status;
+  }
+  if (chart) {
+    chart->Add(reading.inputs, texts);
+    chart->Complete();
+  }
+  return WithChart(kExitOk, chart, out, errors);
 }
 
 }  // namespace
@@ -116,6 +166,12 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::istream& in
   if (auto problem = ParseOptions(arguments, options)) return UsageError(errors, *problem);
   if (options.help) return WriteAll(out, errors, kUsage);
   if (options.version) return WriteAll(out, errors, "aerimon-calc " + std::string(kVersion) + "\n");
+  std::unique_ptr<ChartRun> chart;
+  if (options.chart.Any()) {
+    std::string problem;
+    chart = ChartRun::Open(options.chart, &problem);
+    if (!chart) return UsageError(errors, problem);
+  }
   if (options.csv) {
     if (!options.values.empty() || options.pressure || options.velocity) {
       return UsageError(errors, "--csv takes its values from standard input only");
@@ -129,11 +185,16 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::istream& in
       }
       csv.jobs = *jobs;
     }
-    return RunCsv(in, out, errors, csv);
+    if (!chart) return RunCsv(in, out, errors, csv);
+    csv.sink = chart.get();
+    DiscardingBuffer discarding;
+    std::ostream discarded(&discarding);
+    const int status = RunCsv(in, chart->toStandardOutput() ? discarded : out, errors, csv);
+    return WithChart(status, chart.get(), out, errors);
   }
   if (options.jobs) return UsageError(errors, "--jobs goes with --csv");
   if (options.values.size() != 2) return UsageError(errors, "give DRY and WET, or --csv");
-  return RunOneState(options, out, errors);
+  return RunOneState(options, out, errors, chart.get());
 }
 
 }  // namespace aerimon::cli

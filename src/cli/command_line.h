@@ -5,6 +5,7 @@
 //       prints the report's value lines and the dew point of one state;
 //   aerimon-calc --csv [--jobs N]
 //       turns CSV rows on standard input into rows of results;
+//   either with --chart FILE [--chart-...] also draws the states on a chart;
 //   aerimon-calc --help, aerimon-calc --version
 //       print the usage or the version and do nothing else.
 // Exit status: 0 all done, 1 a value or row refused (or output failed),

@@ -32,6 +32,8 @@ struct Block {
   std::string output;            // the rows written for it
   std::vector<std::pair<std::size_t, std::string>> errors;  // line index, message
   std::size_t lines = 0;         // lines in input
+  // The computed states, kept for a sink until the block is written.
+  std::vector<std::pair<psychro::StateInputs, psychro::StateTexts>> states;
 };
 
 // Calls f(index, line) for each line, its line feed and one carriage return
@@ -53,9 +55,10 @@ std::string TooLongMessage(std::size_t maxLineBytes) {
   return "longer than " + std::to_string(maxLineBytes) + " bytes, the most a line may hold";
 }
 
-void ProcessBlock(Block& block, std::size_t maxLineBytes) {
+void ProcessBlock(Block& block, std::size_t maxLineBytes, bool keepStates) {
   block.output.clear();
   block.errors.clear();
+  block.states.clear();
   std::string error;
   block.lines = ForEachLine(block.input, [&](std::size_t index, std::string_view line) {
     if (index == block.headerLine) return true;
@@ -76,7 +79,9 @@ void ProcessBlock(Block& block, std::size_t maxLineBytes) {
       block.errors.emplace_back(index, std::move(*reading.error));
       return true;
     }
-    AppendCsvRow(block.output, reading.inputs, psychro::ComputeState(reading.inputs));
+    psychro::StateTexts texts = psychro::ComputeState(reading.inputs);
+    AppendCsvRow(block.output, reading.inputs, texts);
+    if (keepStates) block.states.emplace_back(std::move(reading.inputs), std::move(texts));
     return true;
   });
 }
@@ -185,7 +190,8 @@ class BlockReader {
 // Writes processed blocks in input order and numbers their error lines.
 class BlockWriter {
  public:
-  BlockWriter(std::ostream& out, std::ostream& errors) : out_(out), errors_(errors) {}
+  BlockWriter(std::ostream& out, std::ostream& errors, StateSink* sink)
+      : out_(out), errors_(errors), sink_(sink) {}
 
   // False once the output could not be written.
   bool Write(const Block& block) {
@@ -203,6 +209,9 @@ class BlockWriter {
       errors_.flush();
     }
     linesBefore_ += block.lines;
+    if (sink_) {
+      for (const auto& [inputs, texts] : block.states) sink_->Add(inputs, texts);
+    }
     return WriteOut(block.output);
   }
 
@@ -227,10 +236,12 @@ class BlockWriter {
   bool refused() const { return refused_; }
   // The errno of the write that failed, 0 when it set none.
   int error() const { return error_; }
+  bool keepsStates() const { return sink_ != nullptr; }
 
  private:
   std::ostream& out_;
   std::ostream& errors_;
+  StateSink* sink_;
   // Called right after a write or flush, so that errno is still the one the
   // failed system call left.
   void NoteFailure() {
@@ -249,7 +260,7 @@ class BlockWriter {
 void RunSerial(BlockReader& reader, BlockWriter& writer, std::size_t maxLineBytes) {
   Block block;
   while (reader.Next(block)) {
-    ProcessBlock(block, maxLineBytes);
+    ProcessBlock(block, maxLineBytes, writer.keepsStates());
     if (!writer.Write(block)) break;
   }
 }
@@ -339,7 +350,7 @@ class ParallelRun {
         sequence = claimed_++;
       }
       Slot& slot = SlotFor(sequence);
-      ProcessBlock(slot.block, maxLineBytes_);
+      ProcessBlock(slot.block, maxLineBytes_, writer_.keepsStates());
       {
         std::lock_guard lock(mutex_);
         slot.done = true;
@@ -390,7 +401,7 @@ class ParallelRun {
 
 int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors, const CsvOptions& options) {
   BlockReader reader(in, options.blockBytes, options.maxLineBytes);
-  BlockWriter writer(out, errors);
+  BlockWriter writer(out, errors, options.sink);
   if (writer.WriteOut(CsvHeader())) {
     bool ran = false;
     if (options.jobs > 1) {
@@ -404,6 +415,7 @@ int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors, const CsvO
   if (reader.failed()) {
     errors << "aerimon-calc: the input could not be read\n";
   }
+  if (options.sink && written && !reader.failed()) options.sink->Complete();
   return written && !reader.failed() && !writer.refused() ? 0 : 1;
 }
 

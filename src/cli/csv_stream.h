@@ -14,16 +14,29 @@
 #include <istream>
 #include <ostream>
 
+#include "psychro/state.h"
+
 namespace aerimon::cli {
 
 // The longest line a batch takes, not counting its line end: far above any
 // real row. A longer line is reported and skipped without being held.
 inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
+// Receives every computed state of a run, in input order, on one thread
+// (the one that writes the rows).
+class StateSink {
+ public:
+  virtual ~StateSink() = default;
+  virtual void Add(const psychro::StateInputs& inputs, const psychro::StateTexts& texts) = 0;
+  // The whole input was read and every row written.
+  virtual void Complete() {}
+};
+
 struct CsvOptions {
   unsigned jobs = 1;                    // threads computing rows
   std::size_t blockBytes = 4 * 1024;    // input read per block (lines kept whole)
   std::size_t maxLineBytes = kMaxLineBytes;
+  StateSink* sink = nullptr;            // also given every computed state
 };
 
 // Runs the batch. The first line that is not blank may be the tool's own
