@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chart's geometry: its curves are the calculator's figures, its labels
+// never overlap, and its states are drawn where their figures say, as
+// markers or as a density.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "chart/engine_adapter.h"
+#include "chart/layout.h"
+#include "chart/render.h"
+#include "chart/states.h"
+#include "common/format_num.h"
+#include "common/number_to_text.h"
+#include "common/val_text.h"
+#include "psychro/enthalpy.h"
+#include "psychro/moisture.h"
+#include "psychro/relative_humidity.h"
+
+namespace aerimon::chart {
+namespace {
+
+// The adapter follows the procedures' steps at any temperature; on the grid
+// it must give exactly their figures, every state at several pressures.
+TEST(ChartEngineAdapter, GivesTheProceduresFiguresOnTheWholeGrid) {
+  for (const double pressure : {101.325, 95.0, 30.0, 150.5}) {
+    const std::string text = NumberToText(pressure);
+    int compared = 0;
+    for (int dry = 0; dry <= 600; ++dry) {
+      const auto d = static_cast<std::int16_t>(dry);
+      for (int wet = 0; wet <= dry; wet += 3) {
+        const auto w = static_cast<std::int16_t>(wet);
+        const psychro::LabelText rh = psychro::CalcRH(w, d, text);
+        const auto ownRh = RelativeHumidity(dry / 10.0, wet / 10.0, pressure);
+        ASSERT_TRUE(ownRh);
+        if (*ownRh >= 0) {
+          ASSERT_EQ(FormatNum(static_cast<float>(*ownRh), " 0.00"), rh.caption)
+              << dry << " " << wet << " " << text;
+        }
+        const auto moisture = psychro::CalcMoisture(d, text, rh.caption);
+        const auto g = StateMoistureContent(d, text, rh.caption);
+        ASSERT_EQ(g.has_value(), moisture.moistureContent.state == psychro::ColourState::Valid)
+            << dry << " " << wet << " " << text;
+        ASSERT_EQ(GridMoistureContent(d, w, pressure), g);
+        if (g) {
+          ASSERT_EQ(FormatNum(static_cast<float>(*g), " 0.00000"),
+                    moisture.moistureContent.caption);
+          const auto fromRh = MoistureContent(dry / 10.0, ValText(rh.caption), pressure);
+          ASSERT_TRUE(fromRh);
+          ASSERT_EQ(*fromRh, *g);
+        }
+        const auto h = Enthalpy(dry / 10.0, ValText(rh.caption));
+        ASSERT_TRUE(h);
+        ASSERT_EQ(FormatNum(*h, " 0.00"), psychro::CalcEnthalpy(d, rh.caption))
+            << dry << " " << wet;
+        ++compared;
+      }
+      const auto saturated = psychro::CalcMoisture(static_cast<std::int16_t>(dry), text, " 100.00");
+      const auto gs = SaturationMoisture(dry / 10.0, pressure);
+      ASSERT_TRUE(gs);
+      EXPECT_EQ(FormatNum(static_cast<float>(*gs), " 0.00000"),
+                saturated.moistureContent.caption);
+    }
+    EXPECT_GT(compared, 60000);
+  }
+}
+
+TEST(ChartEngineAdapter, HasNoSaturationWhereThePressureCannotHoldIt) {
+  EXPECT_FALSE(SaturationMoisture(20, 0));
+  EXPECT_FALSE(SaturationMoisture(20, -10));
+  EXPECT_FALSE(SaturationMoisture(60, 17.9));  // 0.9 x 19.91 kPa
+  EXPECT_TRUE(SaturationMoisture(60, 18.0));
+}
+
+struct Layout {
+  ChartSettings settings;
+  std::uint64_t states;  // spread over the chart
+};
+
+class ChartLayout : public testing::TestWithParam<Layout> {};
+
+ChartStates Spread(const ChartSettings& settings, std::uint64_t count) {
+  ChartStates states(MoistureTop(settings));
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const double t = static_cast<double>(i % 601) / 10;
+    const auto g = MoistureContent(t, static_cast<double>(i % 97), settings.pressure);
+    states.Add(t, g.value_or(0), i % 7 != 0);
+  }
+  return states;
+}
+
+// Every label lies on the canvas, clear of every other one.
+TEST_P(ChartLayout, LabelsDoNotOverlap) {
+  const CairoTextMetrics metrics;
+  const ChartStates states = Spread(GetParam().settings, GetParam().states);
+  const Scene scene = LayOutChart(GetParam().settings, states, metrics);
+  const Box canvas{0, 0, scene.width, scene.height};
+  ASSERT_GT(scene.labels.size(), 40u);
+  for (std::size_t i = 0; i < scene.labels.size(); ++i) {
+    const Label& a = scene.labels[i];
+    EXPECT_TRUE(a.box.Inside(canvas)) << a.text;
+    for (std::size_t j = i + 1; j < scene.labels.size(); ++j) {
+      const Label& b = scene.labels[j];
+      EXPECT_FALSE(a.box.Overlaps(b.box)) << '"' << a.text << "\" and \"" << b.text << '"';
+    }
+  }
+}
+
+// Every relative-humidity line and every wet-bulb line that shows is named.
+TEST_P(ChartLayout, NamesTheLinesOfRelativeHumidity) {
+  const CairoTextMetrics metrics;
+  const ChartStates states = Spread(GetParam().settings, GetParam().states);
+  const Scene scene = LayOutChart(GetParam().settings, states, metrics);
+  for (int rh = 10; rh <= 90; rh += 10) {
+    const std::string name = FormatNum(double(rh), "0") + " %";
+    bool shown = false, named = false;
+    for (const Polyline& line : scene.lines) {
+      shown |= line.kind == LineKind::RelativeHumidity && line.value == rh;
+    }
+    for (const Label& label : scene.labels) named |= label.text == name;
+    EXPECT_EQ(named, shown) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StylesPressuresAndScales, ChartLayout,
+    testing::Values(Layout{{Style::Psychrometric, 101.325, 0.030}, 1},
+                    Layout{{Style::Psychrometric, 101.325, 0.030}, 3000},
+                    Layout{{Style::Psychrometric, 101.325, 0.030}, 9000},
+                    Layout{{Style::Psychrometric, 60, 0.030}, 10},
+                    Layout{{Style::Psychrometric, 150, 0.012}, 10},
+                    Layout{{Style::Psychrometric, 101.325, 0.2}, 10},
+                    Layout{{Style::Psychrometric, 20, 0.030}, 10},
+                    Layout{{Style::Mollier, 101.325, 0.030}, 1},
+                    Layout{{Style::Mollier, 101.325, 0.030}, 9000},
+                    Layout{{Style::Mollier, 80, 0.05}, 10},
+                    Layout{{Style::Mollier, 101.325, 0.008}, 10}),
+    [](const testing::TestParamInfo<Layout>& info) {
+      const Layout& l = info.param;
+      std::string name = (l.settings.style == Style::Psychrometric ? "Psychrometric_" : "Mollier_") +
+                         NumberToText(l.settings.pressure) + "kPa_top" +
+                         NumberToText(l.settings.maxMoisture) + "_" + std::to_string(l.states) +
+                         "states";
+      for (char& c : name) {
+        if (c == '.') c = 'p';
+      }
+      return name;
+    });
+
+TEST(ChartStates, DrawsMarkersUpToTheLimitAndADensityAbove) {
+  const ChartSettings settings;
+  ChartStates states(MoistureTop(settings));
+  for (std::size_t i = 0; i < ChartStates::kMaxMarkers; ++i) states.Add(20, 0.0075, true);
+  EXPECT_TRUE(states.useMarkers());
+  states.Add(20, 0.0075, true);
+  EXPECT_FALSE(states.useMarkers());
+  EXPECT_EQ(states.markers().size(), ChartStates::kMaxMarkers);  // no more kept
+  EXPECT_EQ(states.Cell(200, static_cast<int>(0.0075 / 0.030 * ChartStates::kMoistureCells)),
+            ChartStates::kMaxMarkers + 1);
+}
+
+TEST(ChartStates, CountsWhatIsNotDrawn) {
+  ChartStates states(0.030);
+  states.AddWithoutMoisture();
+  states.Add(20, 0.031, true);   // above the top
+  states.Add(-0.1, 0.001, true);  // left of 0 deg C
+  states.Add(20, 0.0075, false);
+  EXPECT_EQ(states.withoutMoisture(), 1u);
+  EXPECT_EQ(states.outside(), 2u);
+  EXPECT_EQ(states.drawn(), 1u);
+  EXPECT_EQ(states.atOtherPressure(), 1u);
+}
+
+// A state is drawn where the axes put its dry bulb and moisture content:
+// its marker's centre, or its density cell's pixels.
+TEST(ChartLayoutStates, MarkersAndDensitySitWhereTheAxesPutTheState) {
+  const CairoTextMetrics metrics;
+  for (const Style style : {Style::Psychrometric, Style::Mollier}) {
+    const ChartSettings settings{style, 101.325, 0.030};
+    const ChartAxes axes(style, PlotArea(style), MoistureTop(settings));
+    ChartStates few(MoistureTop(settings));
+    few.Add(20.0, 0.0074937, true);
+    few.Add(35.5, 0.012, false);
+    const Scene withMarkers = LayOutChart(settings, few, metrics);
+    for (const StatePoint& s : few.markers()) {
+      const Point at = axes.Map(s.dryC, s.moisture);
+      bool found = false;
+      for (const Marker& m : withMarkers.markers) {
+        found |= m.centre.x == at.x && m.centre.y == at.y && m.filled == s.atChartPressure;
+      }
+      EXPECT_TRUE(found) << s.dryC << " " << s.moisture;
+    }
+    // Moisture contents in the middle of their cells (0.0001 kg/kg high), so
+    // that the pixel at the state lies in the state's cell.
+    ChartStates many(MoistureTop(settings));
+    for (int i = 0; i < 6000; ++i) many.Add(20.0, 0.00755, true);
+    many.Add(41.3, 0.02105, true);
+    const Scene dense = LayOutChart(settings, many, metrics);
+    EXPECT_TRUE(dense.markers.empty());
+    ASSERT_TRUE(dense.density);
+    const Raster& r = *dense.density;
+    auto pixelAt = [&](Point p) {
+      const int x = static_cast<int>(p.x - r.area.left), y = static_cast<int>(p.y - r.area.top);
+      return r.pixels[static_cast<std::size_t>(y) * r.width + x];
+    };
+    const std::uint32_t busy = pixelAt(axes.Map(20.0, 0.00755));
+    const std::uint32_t lone = pixelAt(axes.Map(41.3, 0.02105));
+    EXPECT_NE(busy, 0u);
+    EXPECT_NE(lone, 0u);
+    EXPECT_NE(busy, lone);  // shaded by count
+    EXPECT_EQ(pixelAt(axes.Map(30.0, 0.005)), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace aerimon::chart
