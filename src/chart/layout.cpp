@@ -500,7 +500,8 @@ Scene LayOutChart(const ChartSettings& settings, const ChartStates& states,
   if (states.useMarkers()) {
     notes.push_back(Whole(double(drawn)) + (drawn == 1 ? " state" : " states") + " drawn.");
   } else {
-    notes.push_back(Whole(double(drawn)) + " states drawn as a density: cells of 0.1 °C by " +
+    notes.push_back(Whole(double(drawn)) + " states drawn as a density: cells of " +
+                    FormatNum(ChartStates::kDryCellTenths / 10.0, "0.0") + " °C by " +
                     FormatNum(states.CellMoistureHeight() * 1e3, "0.000") +
                     " g/kg, shaded by the number of states in each.");
   }
@@ -660,8 +661,8 @@ Scene LayOutChart(const ChartSettings& settings, const ChartStates& states,
       for (int x = 0; x < raster.width; ++x) {
         double t, g;
         axes.Unmap({plot.left + x + 0.5, plot.top + y + 0.5}, &t, &g);
-        const long dry = std::lround(t * 10);
-        const long wet = static_cast<long>(std::floor(g / top * ChartStates::kMoistureCells));
+        const long dry = ChartStates::DryCell(t);
+        const long wet = states.MoistureCell(g);
         if (dry < 0 || dry >= ChartStates::kDryCells || wet < 0 ||
             wet >= ChartStates::kMoistureCells)
           continue;

@@ -41,9 +41,9 @@ void ChartStates::Add(double dryC, double moisture, bool atChartPressure) {
   ++drawn_;
   if (!atChartPressure) ++otherPressure_;
   if (markers_.size() < kMaxMarkers) markers_.push_back({dryC, moisture, atChartPressure});
-  const int dry = std::clamp(static_cast<int>(std::lround(dryC * 10)), 0, kDryCells - 1);
-  const int wet = std::clamp(static_cast<int>(moisture / top_ * kMoistureCells), 0,
-                             kMoistureCells - 1);
+  const int dry = static_cast<int>(std::clamp(DryCell(dryC), 0L, long{kDryCells - 1}));
+  const int wet =
+      static_cast<int>(std::clamp(MoistureCell(moisture), 0L, long{kMoistureCells - 1}));
   std::uint32_t& cell = cells_[static_cast<std::size_t>(wet) * kDryCells + dry];
   if (cell < std::numeric_limits<std::uint32_t>::max()) ++cell;
   maxCell_ = std::max(maxCell_, cell);

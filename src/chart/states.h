@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The states to put on a chart, kept in bounded memory however many there
-// are: every state is counted into a grid of cells (one per 0.1 deg C of dry
-// bulb, kMoistureCells over the moisture axis), and the first kMaxMarkers
-// are also kept one by one. A chart draws markers while there are at most
+// are: every state is counted into a grid of cells (0.5 deg C of dry bulb,
+// five of the calculator's tenths, by a sixtieth of the moisture axis), and
+// the first kMaxMarkers are also kept one by one. A chart draws markers while there are at most
 // kMaxMarkers states and the cells' density above that.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,8 +37,12 @@ struct StatePoint {
 class ChartStates {
  public:
   static constexpr std::size_t kMaxMarkers = 5000;
-  static constexpr int kDryCells = 601;  // 0.0 to 60.0 deg C, one per tenth
-  static constexpr int kMoistureCells = 300;
+  // Dry-bulb cells are centred on 0.0, 0.5, ... 60.0 deg C, each holding five
+  // of the tenths the calculator's states lie on, so none gets more tenths
+  // than another.
+  static constexpr int kDryCellTenths = 5;
+  static constexpr int kDryCells = 600 / kDryCellTenths + 1;
+  static constexpr int kMoistureCells = 60;
 
   explicit ChartStates(double moistureTop);
 
@@ -59,8 +64,12 @@ class ChartStates {
     return cells_[static_cast<std::size_t>(moisture) * kDryCells + dry];
   }
   std::uint32_t maxCell() const { return maxCell_; }
-  // The dry bulb and moisture range of a cell's index.
-  static double CellDryC(int dry) { return dry / 10.0; }
+  // The cell of a dry bulb and of a moisture content; may lie outside the
+  // grid.
+  static long DryCell(double dryC) { return std::lround(dryC * 10 / kDryCellTenths); }
+  long MoistureCell(double moisture) const {
+    return static_cast<long>(std::floor(moisture / top_ * kMoistureCells));
+  }
   double CellMoistureHeight() const { return top_ / kMoistureCells; }
 
  private:

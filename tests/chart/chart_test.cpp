@@ -156,7 +156,7 @@ TEST(ChartStates, DrawsMarkersUpToTheLimitAndADensityAbove) {
   states.Add(20, 0.0075, true);
   EXPECT_FALSE(states.useMarkers());
   EXPECT_EQ(states.markers().size(), ChartStates::kMaxMarkers);  // no more kept
-  EXPECT_EQ(states.Cell(200, static_cast<int>(0.0075 / 0.030 * ChartStates::kMoistureCells)),
+  EXPECT_EQ(states.Cell(20 * 10 / ChartStates::kDryCellTenths, states.MoistureCell(0.0075)),
             ChartStates::kMaxMarkers + 1);
 }
 
@@ -191,11 +191,11 @@ TEST(ChartLayoutStates, MarkersAndDensitySitWhereTheAxesPutTheState) {
       }
       EXPECT_TRUE(found) << s.dryC << " " << s.moisture;
     }
-    // Moisture contents in the middle of their cells (0.0001 kg/kg high), so
+    // States in the middle of their cells (0.5 deg C by 0.0005 kg/kg), so
     // that the pixel at the state lies in the state's cell.
     ChartStates many(MoistureTop(settings));
-    for (int i = 0; i < 6000; ++i) many.Add(20.0, 0.00755, true);
-    many.Add(41.3, 0.02105, true);
+    for (int i = 0; i < 6000; ++i) many.Add(20.0, 0.00775, true);
+    many.Add(41.5, 0.02125, true);
     const Scene dense = LayOutChart(settings, many, metrics);
     EXPECT_TRUE(dense.markers.empty());
     ASSERT_TRUE(dense.density);
@@ -204,8 +204,8 @@ TEST(ChartLayoutStates, MarkersAndDensitySitWhereTheAxesPutTheState) {
       const int x = static_cast<int>(p.x - r.area.left), y = static_cast<int>(p.y - r.area.top);
       return r.pixels[static_cast<std::size_t>(y) * r.width + x];
     };
-    const std::uint32_t busy = pixelAt(axes.Map(20.0, 0.00755));
-    const std::uint32_t lone = pixelAt(axes.Map(41.3, 0.02105));
+    const std::uint32_t busy = pixelAt(axes.Map(20.0, 0.00775));
+    const std::uint32_t lone = pixelAt(axes.Map(41.5, 0.02125));
     EXPECT_NE(busy, 0u);
     EXPECT_NE(lone, 0u);
     EXPECT_NE(busy, lone);  // shaded by count
