@@ -65,7 +65,7 @@ std::optional<double> GridMoistureContent(std::int16_t dryPosition, std::int16_t
                                           double pressure) {
   const std::string pressureText = NumberToText(pressure);
   const psychro::LabelText rh = psychro::CalcRH(wetPosition, dryPosition, pressureText);
-  return StateMoistureContent(dryPosition, pressureText, rh.caption);
+  return StateMoistureContent(dryPosition, ValText(pressureText), rh.caption);
 }
 
 std::optional<double> Enthalpy(double dryC, double relativeHumidity) {
@@ -92,12 +92,10 @@ std::optional<double> Enthalpy(double dryC, double relativeHumidity) {
   return StoreDouble(*h + 55);
 }
 
-std::optional<double> StateMoistureContent(std::int16_t dryPosition,
-                                           std::string_view pressureText,
+std::optional<double> StateMoistureContent(std::int16_t dryPosition, double pressure,
                                            std::string_view humCaption) {
   if (humCaption == psychro::kNoValue) return std::nullopt;
   const float t = *Kelvin(dryPosition / 10.0);
-  const double pressure = ValText(pressureText);
   const auto gs = SaturationStore(t, pressure);
   if (!gs) return std::nullopt;
   const auto g = StoreSingle((ValText(humCaption) * *gs) / 100);

@@ -37,11 +37,11 @@ std::optional<double> GridMoistureContent(std::int16_t dryPosition, std::int16_t
 // pressure and does not use the barometric pressure).
 std::optional<double> Enthalpy(double dryC, double relativeHumidity);
 
-// The moisture content of a computed state, from the inputs and displayed
-// relative humidity the engine used (the figure it shows in five decimals,
-// unrounded). None where it shows no moisture value.
-std::optional<double> StateMoistureContent(std::int16_t dryPosition,
-                                           std::string_view pressureText,
+// The moisture content of a computed state, from its dry-bulb position, the
+// pressure the engine read from its pressure text and the displayed relative
+// humidity (the figure the engine shows in five decimals, unrounded). None
+// where it shows no moisture value.
+std::optional<double> StateMoistureContent(std::int16_t dryPosition, double pressure,
                                            std::string_view humCaption);
 
 }  // namespace aerimon::chart

@@ -47,10 +47,11 @@ std::string Whole(double value) { return FormatNum(value, "0"); }
 // the calculator's states have, so a state of the grid lies on a vertex.
 double TenthDry(int tenth) { return tenth / 10.0; }
 
-// Where f changes sign between a and b (f(a) and f(b) of opposite signs).
+// Where f changes sign between a and b (f(a) and f(b) of opposite signs), to
+// a 2^-40th of the interval: far below a thousandth of a pixel.
 double Bisect(double a, double b, const std::function<double(double)>& f) {
   double fa = f(a);
-  for (int i = 0; i < 48; ++i) {
+  for (int i = 0; i < 40; ++i) {
     const double m = (a + b) / 2;
     const double fm = f(m);
     if ((fm < 0) == (fa < 0)) {
@@ -138,9 +139,10 @@ DataCurve EnthalpyLine(double h, double pressure) {
     if (const auto g = moistureAt(t)) line.push_back({t, *g});
   };
   add(tSaturated);
-  // Enthalpy lines are all but straight: a vertex every half degree.
-  for (int tenth = static_cast<int>(std::floor(tSaturated * 2)) * 5 + 5; TenthDry(tenth) < tDry;
-       tenth += 5) {
+  // Enthalpy lines are all but straight (the correction is the same all
+  // along one): a vertex every degree.
+  for (int tenth = static_cast<int>(std::floor(tSaturated)) * 10 + 10; TenthDry(tenth) < tDry;
+       tenth += 10) {
     add(TenthDry(tenth));
   }
   add(tDry);

@@ -4,11 +4,15 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <csetjmp>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace aerimon::chart {
 namespace {
@@ -164,6 +168,56 @@ cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned 
   return CAIRO_STATUS_SUCCESS;
 }
 
+void PngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* state = static_cast<StreamState*>(png_get_io_ptr(png));
+  if (state->failed || !(*state->write)(data, length)) {
+    state->failed = true;
+    png_error(png, "write failed");
+  }
+}
+void PngFlush(png_structp) {}
+
+// Encodes the painted image as an 8-bit RGB PNG. The chart's background is
+// opaque, so the premultiplied pixels are the colours themselves. One
+// filter and a middling compression level: cairo's own PNG writer tries
+// every filter on every row, which costs more than drawing the chart.
+bool WritePng(cairo_surface_t* image, StreamState* stream) {
+  cairo_surface_flush(image);
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+  // libpng reports errors by longjmp; nothing here needs unwinding.
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, stream, PngWrite, PngFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_level(png, 3);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = pixels[x];
+      row[3 * x] = static_cast<png_byte>(p >> 16);
+      row[3 * x + 1] = static_cast<png_byte>(p >> 8);
+      row[3 * x + 2] = static_cast<png_byte>(p);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 std::string Lower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -239,8 +293,8 @@ bool RenderChart(const Scene& scene, Format format, const ChartWriter& write, st
   Paint(cr, scene);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
-  if (status == CAIRO_STATUS_SUCCESS && format == Format::Png) {
-    status = cairo_surface_write_to_png_stream(surface, WriteToStream, &stream);
+  if (status == CAIRO_STATUS_SUCCESS && format == Format::Png && !WritePng(surface, &stream)) {
+    status = CAIRO_STATUS_WRITE_ERROR;
   }
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);

@@ -149,35 +149,43 @@ ChartRun::~ChartRun() {
   }
 }
 
-void ChartRun::Add(const psychro::StateInputs& inputs, const psychro::StateTexts& texts) {
+StateSink::Point ChartRun::Summarise(const psychro::StateInputs& inputs,
+                                    const psychro::StateTexts& texts) const {
+  // Rows mostly repeat one pressure text: each thread reads it again only
+  // when it changes.
+  thread_local std::string lastText;
+  thread_local double lastPressure = ValText(lastText);
+  if (inputs.pressureText != lastText) {
+    lastText = inputs.pressureText;
+    lastPressure = ValText(lastText);
+  }
+  Point point{inputs.dryPosition, lastPressure, std::nullopt};
+  if (texts.moisture.moistureContent.state == psychro::ColourState::Valid) {
+    point.moisture = chart::StateMoistureContent(inputs.dryPosition, lastPressure,
+                                                 texts.relativeHumidity.caption);
+  }
+  return point;
+}
+
+void ChartRun::Add(const Point& point) {
   if (!states_) {
     // Without --chart-pressure the chart is drawn for the first state's
     // pressure.
     if (!pressureGiven_) {
-      settings_.pressure = ValText(inputs.pressureText);
+      settings_.pressure = point.pressure;
       if (const auto why = chart::SettingsProblem(settings_)) {
         pressureProblem_ = "no chart for the first state's pressure, " +
-                           Quoted(inputs.pressureText) + " kPa: " + std::string(*why) +
+                           NumberToText(point.pressure) + " kPa: " + std::string(*why) +
                            "; give --chart-pressure";
       }
     }
     states_.emplace(chart::MoistureTop(settings_));
   }
-  const psychro::LabelText& moisture = texts.moisture.moistureContent;
-  const auto g = moisture.state == psychro::ColourState::Valid
-                     ? chart::StateMoistureContent(inputs.dryPosition, inputs.pressureText,
-                                                   texts.relativeHumidity.caption)
-                     : std::nullopt;
-  if (!g) {
+  if (!point.moisture) {
     states_->AddWithoutMoisture();
     return;
   }
-  // Rows mostly repeat one pressure text: read it again only when it changes.
-  if (inputs.pressureText != lastPressureText_) {
-    lastPressureText_ = inputs.pressureText;
-    lastAtChartPressure_ = ValText(inputs.pressureText) == settings_.pressure;
-  }
-  states_->Add(inputs.dryPosition / 10.0, *g, lastAtChartPressure_);
+  states_->Add(point.dryPosition / 10.0, *point.moisture, point.pressure == settings_.pressure);
 }
 
 bool ChartRun::Finish(std::ostream& out, std::ostream& errors) {

@@ -35,7 +35,9 @@ class ChartRun : public StateSink {
   // Whether the chart goes to standard output (the rows then do not).
   bool toStandardOutput() const { return toStandardOutput_; }
 
-  void Add(const psychro::StateInputs& inputs, const psychro::StateTexts& texts) override;
+  Point Summarise(const psychro::StateInputs& inputs,
+                  const psychro::StateTexts& texts) const override;
+  void Add(const Point& point) override;
   void Complete() override { complete_ = true; }
 
   // Draws the chart of the states added and puts it in place, on `out` for
@@ -53,8 +55,6 @@ class ChartRun : public StateSink {
   std::string path_, temporaryPath_;
   int fd_ = -1;
   std::optional<chart::ChartStates> states_;
-  std::string lastPressureText_;
-  bool lastAtChartPressure_ = false;
   std::optional<std::string> pressureProblem_;
   bool complete_ = false;
 };

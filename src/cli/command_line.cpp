@@ -152,7 +152,7 @@ int RunOneState(const Options& options, std::ostream& out, std::ostream& errors,
     if (status != kExitOk) return status;
   }
   if (chart) {
-    chart->Add(reading.inputs, texts);
+    chart->Add(chart->Summarise(reading.inputs, texts));
     chart->Complete();
   }
   return WithChart(kExitOk, chart, out, errors);

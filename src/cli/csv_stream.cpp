@@ -32,8 +32,8 @@ struct Block {
   std::string output;            // the rows written for it
   std::vector<std::pair<std::size_t, std::string>> errors;  // line index, message
   std::size_t lines = 0;         // lines in input
-  // The computed states, kept for a sink until the block is written.
-  std::vector<std::pair<psychro::StateInputs, psychro::StateTexts>> states;
+  // What a sink keeps of the computed states, until the block is written.
+  std::vector<StateSink::Point> points;
 };
 
 // Calls f(index, line) for each line, its line feed and one carriage return
@@ -55,10 +55,10 @@ std::string TooLongMessage(std::size_t maxLineBytes) {
   return "longer than " + std::to_string(maxLineBytes) + " bytes, the most a line may hold";
 }
 
-void ProcessBlock(Block& block, std::size_t maxLineBytes, bool keepStates) {
+void ProcessBlock(Block& block, std::size_t maxLineBytes, const StateSink* sink) {
   block.output.clear();
   block.errors.clear();
-  block.states.clear();
+  block.points.clear();
   std::string error;
   block.lines = ForEachLine(block.input, [&](std::size_t index, std::string_view line) {
     if (index == block.headerLine) return true;
@@ -79,9 +79,9 @@ void ProcessBlock(Block& block, std::size_t maxLineBytes, bool keepStates) {
       block.errors.emplace_back(index, std::move(*reading.error));
       return true;
     }
-    psychro::StateTexts texts = psychro::ComputeState(reading.inputs);
+    const psychro::StateTexts texts = psychro::ComputeState(reading.inputs);
     AppendCsvRow(block.output, reading.inputs, texts);
-    if (keepStates) block.states.emplace_back(std::move(reading.inputs), std::move(texts));
+    if (sink) block.points.push_back(sink->Summarise(reading.inputs, texts));
     return true;
   });
 }
@@ -210,7 +210,7 @@ class BlockWriter {
     }
     linesBefore_ += block.lines;
     if (sink_) {
-      for (const auto& [inputs, texts] : block.states) sink_->Add(inputs, texts);
+      for (const StateSink::Point& point : block.points) sink_->Add(point);
     }
     return WriteOut(block.output);
   }
@@ -236,7 +236,7 @@ class BlockWriter {
   bool refused() const { return refused_; }
   // The errno of the write that failed, 0 when it set none.
   int error() const { return error_; }
-  bool keepsStates() const { return sink_ != nullptr; }
+  const StateSink* sink() const { return sink_; }
 
  private:
   std::ostream& out_;
@@ -260,7 +260,7 @@ class BlockWriter {
 void RunSerial(BlockReader& reader, BlockWriter& writer, std::size_t maxLineBytes) {
   Block block;
   while (reader.Next(block)) {
-    ProcessBlock(block, maxLineBytes, writer.keepsStates());
+    ProcessBlock(block, maxLineBytes, writer.sink());
     if (!writer.Write(block)) break;
   }
 }
@@ -350,7 +350,7 @@ class ParallelRun {
         sequence = claimed_++;
       }
       Slot& slot = SlotFor(sequence);
-      ProcessBlock(slot.block, maxLineBytes_, writer_.keepsStates());
+      ProcessBlock(slot.block, maxLineBytes_, writer_.sink());
       {
         std::lock_guard lock(mutex_);
         slot.done = true;

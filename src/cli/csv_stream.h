@@ -11,6 +11,8 @@
 // With more than one job the blocks are computed on worker threads while the
 // calling thread reads and a writer thread writes.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <istream>
 #include <ostream>
 
@@ -22,12 +24,21 @@ namespace aerimon::cli {
 // real row. A longer line is reported and skipped without being held.
 inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
-// Receives every computed state of a run, in input order, on one thread
-// (the one that writes the rows).
+// Receives every computed state of a run, in input order. What it keeps of a
+// state is worked out where the state is computed (on the jobs' threads),
+// and handed to it in input order on the one thread that writes the rows.
 class StateSink {
  public:
+  struct Point {
+    std::int16_t dryPosition;         // tenths of deg C
+    double pressure;                  // kPa, as the calculation read it
+    std::optional<double> moisture;   // kg/kg; none where none is shown
+  };
   virtual ~StateSink() = default;
-  virtual void Add(const psychro::StateInputs& inputs, const psychro::StateTexts& texts) = 0;
+  // Called for many states at once on different threads: may only read.
+  virtual Point Summarise(const psychro::StateInputs& inputs,
+                          const psychro::StateTexts& texts) const = 0;
+  virtual void Add(const Point& point) = 0;
   // The whole input was read and every row written.
   virtual void Complete() {}
 };

@@ -39,7 +39,7 @@ TEST(ChartEngineAdapter, GivesTheProceduresFiguresOnTheWholeGrid) {
               << dry << " " << wet << " " << text;
         }
         const auto moisture = psychro::CalcMoisture(d, text, rh.caption);
-        const auto g = StateMoistureContent(d, text, rh.caption);
+        const auto g = StateMoistureContent(d, ValText(text), rh.caption);
         ASSERT_EQ(g.has_value(), moisture.moistureContent.state == psychro::ColourState::Valid)
             << dry << " " << wet << " " << text;
         ASSERT_EQ(GridMoistureContent(d, w, pressure), g);
