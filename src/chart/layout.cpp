@@ -553,8 +553,11 @@ Scene LayOutChart(const ChartSettings& settings, const ChartStates& states,
   }
   if (!states.useMarkers()) {
     const std::uint32_t maxCell = std::max<std::uint32_t>(states.maxCell(), 1);
+    std::uint32_t previous = 0;
     for (double v : {0.0, 0.5, 1.0}) {
       const auto count = static_cast<std::uint32_t>(std::lround(std::exp(v * std::log(maxCell))));
+      if (count == previous) continue;
+      previous = count;
       entries.push_back({Whole(count) + (count == 1 ? " state" : " states") + " per cell", {}, {},
                          DensityColour(count, maxCell)});
     }
