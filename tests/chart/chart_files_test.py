@@ -27,7 +27,7 @@ import tempfile
 import xml.etree.ElementTree as ET
 import zlib
 
-CALC, TABLE = sys.argv[1], sys.argv[2]
+CALC, TABLE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 SVG = "{http://www.w3.org/2000/svg}"
 
 # The engine's moisture contents are read from its five-decimal captions,
