@@ -4,12 +4,11 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <csetjmp>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -168,54 +167,86 @@ cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned 
   return CAIRO_STATUS_SUCCESS;
 }
 
-void PngWrite(png_structp png, png_bytep data, png_size_t length) {
-  auto* state = static_cast<StreamState*>(png_get_io_ptr(png));
-  if (state->failed || !(*state->write)(data, length)) {
-    state->failed = true;
-    png_error(png, "write failed");
-  }
+// One PNG chunk: length, type, data and the CRC of type and data.
+bool WriteChunk(StreamState* stream, const char type[4], const unsigned char* data,
+                std::size_t size) {
+  unsigned char head[8] = {static_cast<unsigned char>(size >> 24),
+                           static_cast<unsigned char>(size >> 16),
+                           static_cast<unsigned char>(size >> 8), static_cast<unsigned char>(size),
+                           static_cast<unsigned char>(type[0]), static_cast<unsigned char>(type[1]),
+                           static_cast<unsigned char>(type[2]), static_cast<unsigned char>(type[3])};
+  uLong crc = crc32(0L, head + 4, 4);
+  if (size > 0) crc = crc32(crc, data, static_cast<uInt>(size));
+  const unsigned char tail[4] = {static_cast<unsigned char>(crc >> 24),
+                                 static_cast<unsigned char>(crc >> 16),
+                                 static_cast<unsigned char>(crc >> 8),
+                                 static_cast<unsigned char>(crc)};
+  const ChartWriter& write = *stream->write;
+  return write(head, 8) && (size == 0 || write(data, size)) && write(tail, 4);
 }
-void PngFlush(png_structp) {}
 
 // Encodes the painted image as an 8-bit RGB PNG. The chart's background is
-// opaque, so the premultiplied pixels are the colours themselves. One
-// filter and a middling compression level: cairo's own PNG writer tries
-// every filter on every row, which costs more than drawing the chart.
+// opaque, so the premultiplied pixels are the colours themselves. Every row
+// takes the Up filter and zlib a middling level: cairo's own PNG writer
+// tries every filter on every row, which costs more than drawing the chart.
 bool WritePng(cairo_surface_t* image, StreamState* stream) {
   cairo_surface_flush(image);
   const int width = cairo_image_surface_get_width(image);
   const int height = cairo_image_surface_get_height(image);
   const int stride = cairo_image_surface_get_stride(image);
   const unsigned char* data = cairo_image_surface_get_data(image);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-  // libpng reports errors by longjmp; nothing here needs unwinding.
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, stream, PngWrite, PngFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_compression_level(png, 3);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!(*stream->write)(kSignature, 8)) return false;
+  const unsigned char header[13] = {
+      static_cast<unsigned char>(width >> 24), static_cast<unsigned char>(width >> 16),
+      static_cast<unsigned char>(width >> 8), static_cast<unsigned char>(width),
+      static_cast<unsigned char>(height >> 24), static_cast<unsigned char>(height >> 16),
+      static_cast<unsigned char>(height >> 8), static_cast<unsigned char>(height),
+      8, 2, 0, 0, 0};  // 8 bits, RGB, deflate, adaptive filtering, no interlace
+  if (!WriteChunk(stream, "IHDR", header, sizeof header)) return false;
+
+  z_stream z{};
+  if (deflateInit(&z, 3) != Z_OK) return false;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 3 + 1;
+  std::vector<unsigned char> row(rowBytes), previous(rowBytes, 0), filtered(rowBytes);
+  std::vector<unsigned char> out(64 * 1024);
+  bool ok = true;
+  auto drain = [&](int flush) {
+    do {
+      z.next_out = out.data();
+      z.avail_out = static_cast<uInt>(out.size());
+      const int status = deflate(&z, flush);
+      if (status == Z_STREAM_ERROR) return false;
+      const std::size_t produced = out.size() - z.avail_out;
+      if (produced > 0 && !WriteChunk(stream, "IDAT", out.data(), produced)) return false;
+    } while (z.avail_out == 0);
+    return true;
+  };
+  for (int y = 0; y < height && ok; ++y) {
+    const auto* pixels =
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
     for (int x = 0; x < width; ++x) {
-      const std::uint32_t p = pixels[x];
-      row[3 * x] = static_cast<png_byte>(p >> 16);
-      row[3 * x + 1] = static_cast<png_byte>(p >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(p);
+      row[1 + 3 * x] = static_cast<unsigned char>(pixels[x] >> 16);
+      row[2 + 3 * x] = static_cast<unsigned char>(pixels[x] >> 8);
+      row[3 + 3 * x] = static_cast<unsigned char>(pixels[x]);
     }
-    png_write_row(png, row.data());
+    filtered[0] = 2;  // Up: each byte less the one above it
+    for (std::size_t i = 1; i < rowBytes; ++i) {
+      filtered[i] = static_cast<unsigned char>(row[i] - previous[i]);
+    }
+    row.swap(previous);
+    z.next_in = filtered.data();
+    z.avail_in = static_cast<uInt>(rowBytes);
+    ok = drain(Z_NO_FLUSH);
   }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  if (ok) {
+    z.next_in = nullptr;
+    z.avail_in = 0;
+    ok = drain(Z_FINISH);
+  }
+  deflateEnd(&z);
+  return ok && WriteChunk(stream, "IEND", nullptr, 0);
 }
 
 std::string Lower(std::string_view text) {
