@@ -50,7 +50,11 @@ TEST(CsvStateSink, GetsEveryStateOnceInInputOrder) {
       Recorder sink;
       std::istringstream in(rows);
       std::ostringstream out, errors;
-      const int status = RunCsv(in, out, errors, {jobs, blockBytes, &sink});
+      CsvOptions options;
+      options.jobs = jobs;
+      options.blockBytes = blockBytes;
+      options.sink = &sink;
+      const int status = RunCsv(in, out, errors, options);
       EXPECT_EQ(status, 1);  // the refused rows
       ASSERT_EQ(sink.points.size(), expected.size()) << jobs << " jobs, " << blockBytes;
       for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -83,7 +87,11 @@ TEST(CsvStateSink, IsNotToldCompleteWhenTheOutputFails) {
     FailingBuffer failing;
     std::ostream out(&failing);
     std::ostringstream errors;
-    EXPECT_EQ(RunCsv(in, out, errors, {jobs, 512, &sink}), 1);
+    CsvOptions options;
+    options.jobs = jobs;
+    options.blockBytes = 512;
+    options.sink = &sink;
+    EXPECT_EQ(RunCsv(in, out, errors, options), 1);
     EXPECT_EQ(sink.completed, 0) << jobs << " jobs";
     EXPECT_LT(sink.points.size(), expected.size());
   }
