@@ -10,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "chart/engine_adapter.h"
 #include "chart/layout.h"
 #include "cli/row_input.h"
 #include "common/number_to_text.h"
@@ -45,7 +44,8 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
 }  // namespace
 
 std::unique_ptr<ChartRun> ChartRun::Open(const ChartOptions& options, std::string* problem) {
-  std::unique_ptr<ChartRun> run(new ChartRun);
+  chart::ChartSettings settings;
+  bool pressureGiven = false;
   if (!options.path) {
     *problem = "--chart-format, --chart-pressure, --chart-max-moisture and --chart-style go "
                "with --chart FILE";
@@ -53,9 +53,9 @@ std::unique_ptr<ChartRun> ChartRun::Open(const ChartOptions& options, std::strin
   }
   if (options.style) {
     if (*options.style == "psychrometric") {
-      run->settings_.style = chart::Style::Psychrometric;
+      settings.style = chart::Style::Psychrometric;
     } else if (*options.style == "mollier") {
-      run->settings_.style = chart::Style::Mollier;
+      settings.style = chart::Style::Mollier;
     } else {
       *problem = "--chart-style is psychrometric or mollier, not " + Quoted(*options.style);
       return nullptr;
@@ -68,8 +68,8 @@ std::unique_ptr<ChartRun> ChartRun::Open(const ChartOptions& options, std::strin
                  Quoted(*options.pressure);
       return nullptr;
     }
-    run->settings_.pressure = *pressure;
-    run->pressureGiven_ = true;
+    settings.pressure = *pressure;
+    pressureGiven = true;
   }
   if (options.maxMoisture) {
     const auto top = TextToNumber(*options.maxMoisture);
@@ -78,12 +78,13 @@ std::unique_ptr<ChartRun> ChartRun::Open(const ChartOptions& options, std::strin
                  Quoted(*options.maxMoisture);
       return nullptr;
     }
-    run->settings_.maxMoisture = *top;
+    settings.maxMoisture = *top;
   }
-  if (const auto why = chart::SettingsProblem(run->settings_)) {
+  if (const auto why = chart::SettingsProblem(settings)) {
     *problem = std::string(*why);
     return nullptr;
   }
+  std::unique_ptr<ChartRun> run(new ChartRun(settings, pressureGiven));
 
   const std::string path(*options.path);
   if (options.format) {
@@ -149,57 +150,15 @@ ChartRun::~ChartRun() {
   }
 }
 
-StateSink::Point ChartRun::Summarise(const psychro::StateInputs& inputs,
-                                    const psychro::StateTexts& texts) const {
-  // Rows mostly repeat one pressure text: each thread reads it again only
-  // when it changes.
-  thread_local std::string lastText;
-  thread_local double lastPressure = ValText(lastText);
-  if (inputs.pressureText != lastText) {
-    lastText = inputs.pressureText;
-    lastPressure = ValText(lastText);
-  }
-  Point point{inputs.dryPosition, lastPressure, std::nullopt};
-  if (texts.moisture.moistureContent.state == psychro::ColourState::Valid) {
-    point.moisture = chart::StateMoistureContent(inputs.dryPosition, lastPressure,
-                                                 texts.relativeHumidity.caption);
-  }
-  return point;
-}
-
-void ChartRun::Add(const Point& point) {
-  if (!states_) {
-    // Without --chart-pressure the chart is drawn for the first state's
-    // pressure.
-    if (!pressureGiven_) {
-      settings_.pressure = point.pressure;
-      if (const auto why = chart::SettingsProblem(settings_)) {
-        pressureProblem_ = "no chart for the first state's pressure, " +
-                           NumberToText(point.pressure) + " kPa: " + std::string(*why) +
-                           "; give --chart-pressure";
-      }
-    }
-    states_.emplace(chart::MoistureTop(settings_));
-  }
-  if (!point.moisture) {
-    states_->AddWithoutMoisture();
-    return;
-  }
-  states_->Add(point.dryPosition / 10.0, *point.moisture, point.pressure == settings_.pressure);
-}
-
 bool ChartRun::Finish(std::ostream& out, std::ostream& errors) {
-  if (!complete_) {
-    errors << "aerimon-calc: no chart written: the run did not complete\n";
-    return false;
-  }
-  if (pressureProblem_) {
-    errors << "aerimon-calc: " << *pressureProblem_ << '\n';
-    return false;
-  }
-  if (!states_) states_.emplace(chart::MoistureTop(settings_));
   const chart::CairoTextMetrics metrics;
-  const chart::Scene scene = chart::LayOutChart(settings_, *states_, metrics);
+  std::string problem;
+  const std::optional<chart::Scene> laidOut = LayOut(metrics, &problem);
+  if (!laidOut) {
+    errors << "aerimon-calc: " << problem << '\n';
+    return false;
+  }
+  const chart::Scene& scene = *laidOut;
   std::string error;
   bool written;
   if (toStandardOutput_) {

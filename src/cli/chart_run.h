@@ -14,7 +14,7 @@
 
 #include "chart/render.h"
 #include "chart/states.h"
-#include "cli/csv_stream.h"
+#include "cli/chart_states_sink.h"
 
 namespace aerimon::cli {
 
@@ -25,7 +25,7 @@ struct ChartOptions {
   bool Any() const { return path || format || pressure || maxMoisture || style; }
 };
 
-class ChartRun : public StateSink {
+class ChartRun : public ChartStateSink {
  public:
   // Checks the options and opens the destination; none, with the reason in
   // *problem, when they cannot give a chart.
@@ -35,28 +35,19 @@ class ChartRun : public StateSink {
   // Whether the chart goes to standard output (the rows then do not).
   bool toStandardOutput() const { return toStandardOutput_; }
 
-  Point Summarise(const psychro::StateInputs& inputs,
-                  const psychro::StateTexts& texts) const override;
-  void Add(const Point& point) override;
-  void Complete() override { complete_ = true; }
-
   // Draws the chart of the states added and puts it in place, on `out` for
   // "-". False, with a message on `errors`, when it could not be, or the run
   // did not complete (no chart is then left).
   bool Finish(std::ostream& out, std::ostream& errors);
 
  private:
-  ChartRun() = default;
+  ChartRun(const chart::ChartSettings& settings, bool pressureGiven)
+      : ChartStateSink(settings, pressureGiven) {}
 
-  chart::ChartSettings settings_;
-  bool pressureGiven_ = false;
   chart::Format format_ = chart::Format::Svg;
   bool toStandardOutput_ = false;
   std::string path_, temporaryPath_;
   int fd_ = -1;
-  std::optional<chart::ChartStates> states_;
-  std::optional<std::string> pressureProblem_;
-  bool complete_ = false;
 };
 
 }  // namespace aerimon::cli

@@ -12,13 +12,6 @@ std::unique_ptr<ChartRun> ChartRun::Open(const ChartOptions&, std::string* probl
 
 ChartRun::~ChartRun() = default;
 
-StateSink::Point ChartRun::Summarise(const psychro::StateInputs& inputs,
-                                     const psychro::StateTexts&) const {
-  return {inputs.dryPosition, 0, std::nullopt};
-}
-
-void ChartRun::Add(const Point&) {}
-
 bool ChartRun::Finish(std::ostream&, std::ostream&) { return false; }
 
 }  // namespace aerimon::cli

@@ -7,9 +7,17 @@
 #include <istream>
 #include <ostream>
 #include <streambuf>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "chart/layout.h"
+#include "cli/chart_states_sink.h"
 #include "cli/csv_stream.h"
+#include "web/json_text.h"
+#include "web/scene_json.h"
 
 // Supplied by the worker's script (Module.readInput and the writers): the
 // next bytes of the chosen file into `buffer` (0 at its end), and the bytes
@@ -20,6 +28,17 @@ EM_JS(void, aerimon_write_output, (const char* data, int length),
       { Module.writeOutput(data, length); });
 EM_JS(void, aerimon_write_errors, (const char* data, int length),
       { Module.writeErrors(data, length); });
+// A text's width, ascent and descent in the chart's font, from the browser's
+// own font metrics (an offscreen canvas, also in a worker).
+EM_JS(void, aerimon_measure_text, (const char* text, double size, int bold, double* extent), {
+  if (!Module.measureCanvas) Module.measureCanvas = new OffscreenCanvas(1, 1).getContext("2d");
+  const c = Module.measureCanvas;
+  c.font = (bold ? "bold " : "") + size + 'px "DejaVu Sans", "Verdana", sans-serif';
+  const m = c.measureText(UTF8ToString(text));
+  HEAPF64[extent >> 3] = m.width;
+  HEAPF64[(extent >> 3) + 1] = m.fontBoundingBoxAscent || size * 0.76;
+  HEAPF64[(extent >> 3) + 2] = m.fontBoundingBoxDescent || size * 0.24;
+});
 
 namespace aerimon::web {
 namespace {
@@ -70,6 +89,20 @@ class OutputBuffer final : public std::streambuf {
   std::vector<char> buffer_ = std::vector<char>(kSliceBytes);
 };
 
+class BrowserTextMetrics final : public chart::TextMetrics {
+ public:
+  chart::TextExtent Measure(std::string_view text, double size, bool bold) const override {
+    const std::string z(text);
+    double extent[3] = {0, 0, 0};
+    aerimon_measure_text(z.c_str(), size, bold ? 1 : 0, extent);
+    return {extent[0], extent[1], extent[2]};
+  }
+};
+
+// The last run's chart, for the page to paint.
+std::string g_sceneJson;
+std::vector<std::uint32_t> g_density;
+
 }  // namespace
 }  // namespace aerimon::web
 
@@ -77,17 +110,46 @@ extern "C" {
 
 // Runs the whole file; gives the batch tool's exit status (0: every row
 // written, 1: rows refused).
+// The states also go on a chart, drawn as the batch tool draws it for the
+// first row's pressure; aerimon_chart_scene then gives its layout.
 EMSCRIPTEN_KEEPALIVE int aerimon_csv_run() {
-  aerimon::web::InputBuffer inBuffer;
-  aerimon::web::OutputBuffer outBuffer(aerimon_write_output);
-  aerimon::web::OutputBuffer errorBuffer(aerimon_write_errors);
+  using namespace aerimon;
+  web::InputBuffer inBuffer;
+  web::OutputBuffer outBuffer(aerimon_write_output);
+  web::OutputBuffer errorBuffer(aerimon_write_errors);
   std::istream in(&inBuffer);
   std::ostream out(&outBuffer);
   std::ostream errors(&errorBuffer);
-  const int status = aerimon::cli::RunCsv(in, out, errors);
+  cli::ChartStateSink chartStates(chart::ChartSettings{}, false);
+  cli::CsvOptions options;
+  options.sink = &chartStates;
+  const int status = cli::RunCsv(in, out, errors, options);
   out.flush();
   errors.flush();
+  std::string problem;
+  const std::optional<chart::Scene> scene =
+      chartStates.LayOut(web::BrowserTextMetrics(), &problem);
+  web::g_density.clear();
+  if (scene) {
+    web::g_sceneJson = web::SceneJson(*scene);
+    if (scene->density) web::g_density = scene->density->pixels;
+  } else {
+    web::JsonText j;
+    j.BeginObject().Field("problem", problem).EndObject();
+    web::g_sceneJson = j.Text();
+  }
   return status;
+}
+
+// The chart of the last run as JSON (or {"problem": why there is none}).
+EMSCRIPTEN_KEEPALIVE const char* aerimon_chart_scene() { return aerimon::web::g_sceneJson.c_str(); }
+
+// Its density raster: premultiplied 0xAARRGGBB pixels, row by row.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* aerimon_chart_density() {
+  return aerimon::web::g_density.data();
+}
+EMSCRIPTEN_KEEPALIVE int aerimon_chart_density_size() {
+  return static_cast<int>(aerimon::web::g_density.size());
 }
 
 }  // extern "C"

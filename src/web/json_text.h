@@ -2,6 +2,7 @@
 #pragma once
 // A small JSON writer for what the page module hands to the page's script:
 // objects and arrays of strings, integers and booleans, in UTF-8.
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -24,9 +25,23 @@ class JsonText {
   JsonText& String(std::string_view value) { Separate(); Quoted(value); return *this; }
   JsonText& Int(long long value) { Separate(); out_ += std::to_string(value); return *this; }
   JsonText& Null() { Separate(); out_ += "null"; return *this; }
+  // A coordinate or colour: six significant digits are a hundredth of a
+  // pixel on the chart's page.
+  JsonText& Number(double value) {
+    Separate();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    out_ += text;
+    return *this;
+  }
+  JsonText& Bool(bool value) { Separate(); out_ += value ? "true" : "false"; return *this; }
 
   JsonText& Field(std::string_view key, std::string_view value) { return Key(key).String(value); }
   JsonText& Field(std::string_view key, long long value) { return Key(key).Int(value); }
+  JsonText& Field(std::string_view key, int value) { return Key(key).Int(value); }
+  JsonText& Field(std::string_view key, double value) { return Key(key).Number(value); }
+  JsonText& Field(std::string_view key, bool value) { return Key(key).Bool(value); }
+  JsonText& Field(std::string_view key, const char* value) { return Key(key).String(value); }
 
   const std::string& Text() const { return out_; }
   void Clear() { out_.clear(); first_ = true; }

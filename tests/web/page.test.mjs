@@ -261,6 +261,9 @@ test('the batch panel computes a file byte for byte as aerimon-calc --csv', asyn
   assert.equal(run.native.status, 0);
   assert.ok(run.got.equals(run.native.stdout), 'the download differs from the native output');
   assert.equal(run.status, 0);
+  // More states than markers are drawn for: the chart shades their density.
+  assert.equal(await page.locator('#csvChart svg polyline[data-kind=saturation]').count() > 0, true);
+  assert.equal(await page.locator('#csvChart svg image').count(), 1);
   await page.close();
 });
 
@@ -272,6 +275,11 @@ test('the batch panel refuses the rows the batch tool refuses, with its messages
   assert.ok(run.got.equals(run.native.stdout), 'the download differs from the native output');
   assert.equal(run.errors, run.native.stderr.toString());
   assert.equal(run.status, 1);
+  // One marker per computed state with a moisture content, as the batch
+  // tool's chart of the same file draws them.
+  const withMoisture = run.native.stdout.toString().trim().split('\n').slice(1)
+    .filter((row) => /^[0-9.]+$/.test(row.split(',')[9])).length;
+  assert.equal(await page.locator('#csvChart svg circle.state').count(), withMoisture);
   await page.close();
 });
 

@@ -4,6 +4,7 @@
 // handlers; this script only shows the controls and hands the user's actions
 // to it. Every control's element carries the control's name as its id.
 import AerimonEngine from './aerimon-engine.js';
+import { paintScene } from './chart.js';
 
 const TWIPS_PER_PIXEL = 15;
 const px = (twips) => Math.trunc(twips / TWIPS_PER_PIXEL);
@@ -503,6 +504,10 @@ function setUpBatch() {
         : 'Done: every row computed.';
       errors.textContent = m.errors;
       errors.hidden = !m.errors;
+      const chart = document.getElementById('csvChart');
+      chart.replaceChildren();
+      if (m.scene.problem) chart.textContent = `No chart: ${m.scene.problem}`;
+      else chart.append(paintScene(m.scene, m.density));
       document.body.dataset.batchStatus = String(m.status);
       busy = false;
     };
