@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Times the page's batch panel on a CSV file in headless Chromium and the
-// native tool on the same file, in alternating rounds; prints the seconds
-// of each as JSON.   node page_bench.mjs SITE AERIMON_CALC FILE ROUNDS
+// Times, in alternating rounds, the page's batch panel on a CSV file in
+// headless Chromium against the native tool on the same file, and the
+// engine's loop over the grid compiled for the page against the native
+// loop; prints the seconds of each as JSON.
+//   node page_bench.mjs SITE AERIMON_CALC FILE ROUNDS ENGINE_BENCH_DIR NATIVE_GRID_TOOL
 import { createRequire } from 'node:module';
 import { spawnSync, execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -10,7 +12,7 @@ const require = createRequire(new URL('../../tests/web/package.json', import.met
 const { chromium } = require('playwright-core');
 const { serveFolder } = await import(new URL('../../tests/web/serve.mjs', import.meta.url));
 
-const [site, calc, file, roundsText] = process.argv.slice(2);
+const [site, calc, file, roundsText, benchDir, gridTool] = process.argv.slice(2);
 const rounds = Number(roundsText);
 const input = readFileSync(file);
 const server = await serveFolder(site);
@@ -23,7 +25,18 @@ const page = await browser.newPage();
 await page.goto(`${server.origin}/index.html`);
 await page.waitForSelector('body[data-ready=true]');
 
-const times = { page: [], native: [], rows: input.toString().split('\n').length - 1 };
+const benchServer = await serveFolder(benchDir);
+const benchPage = await browser.newPage();
+await benchPage.goto(`${benchServer.origin}/aerimon-engine-bench.js`);
+await benchPage.evaluate(async () => {
+  const { default: load } = await import('/aerimon-engine-bench.js');
+  window.bench = await load();
+  window.bench._aerimon_bench_loop(1);  // the states built, the code warm
+});
+const loopRounds = 3;
+
+const times = { page: [], native: [], pageLoop: [], nativeLoop: [],
+  rows: input.toString().split('\n').length - 1, loopRounds };
 for (let round = 0; round <= rounds; ++round) {
   let t0 = performance.now();
   const run = spawnSync(calc, ['--csv'], { input, maxBuffer: 1 << 30 });
@@ -36,8 +49,21 @@ for (let round = 0; round <= rounds; ++round) {
   await page.waitForFunction(() => document.body.dataset.batchStatus !== '', null, { timeout: 300000, polling: 10 });
   const inPage = (performance.now() - t0) / 1000;
   await page.evaluate(() => { document.getElementById('csvInput').value = ''; });
-  if (round > 0) { times.native.push(native); times.page.push(inPage); }  // round 0 warms up
+  t0 = performance.now();
+  if (spawnSync(gridTool, ['loop', String(loopRounds)]).status !== 0) throw new Error('grid loop failed');
+  const nativeLoop = (performance.now() - t0) / 1000;
+  const pageLoop = await benchPage.evaluate((r) => {
+    const start = performance.now();
+    window.bench._aerimon_bench_loop(r);
+    return (performance.now() - start) / 1000;
+  }, loopRounds);
+  if (round > 0) {  // round 0 warms up
+    times.native.push(native); times.page.push(inPage);
+    times.nativeLoop.push(nativeLoop); times.pageLoop.push(pageLoop);
+  }
 }
+times.states = await benchPage.evaluate(() => window.bench._aerimon_bench_states());
+await benchServer.close();
 console.log(JSON.stringify(times));
 await browser.close();
 await server.close();
