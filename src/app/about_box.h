@@ -21,14 +21,22 @@ class AboutBox {
   // Creates the dialog, hidden, unless it exists.
   void Load();
 
-  // mnuabout_Click: returns when the dialog has been hidden or closed.
+  // mnuabout_Click: returns when the dialog has been hidden or closed. While
+  // the dialog is up, a further request only brings it to the front.
   void Show(QWidget& mainWindow);
+
+  // True while Show waits for the dialog.
+  bool isShowing() const;
+
+  // Raises and activates the dialog while it is up; otherwise does nothing.
+  void BringToFront();
 
   // The dialog while it exists; null after its close box destroyed it.
   frmAbout* dialog() const { return dialog_.get(); }
 
  private:
   std::unique_ptr<frmAbout> dialog_;
+  bool showing_ = false;
 };
 
 }  // namespace aerimon::app

@@ -94,6 +94,8 @@ void frmAbout::paintEvent(QPaintEvent* event) {
 }
 
 void frmAbout::showEvent(QShowEvent* event) {
+  // Every showing starts afresh: how an earlier one ended does not count.
+  closedByCloseBox_ = false;
   QDialog::showEvent(event);
   cmdExit->setFocus(Qt::OtherFocusReason);
 }

@@ -22,7 +22,8 @@ class frmAbout : public QDialog {
   // OK hides the dialog; it stays in existence for the next request.
   void cmdExit_Click();
 
-  // True once the title-bar close box has closed the dialog: its owner then
+  // True once the title-bar close box has closed the dialog in its current
+  // showing (each showing starts with false): its owner then
   // destroys it, and the next request creates it again.
   bool closedByCloseBox() const { return closedByCloseBox_; }
 

@@ -18,8 +18,8 @@ int main(int argc, char* argv[]) {
 
   aerimon::ui::frmMain window;
   aerimon::app::InstanceChannel channel(aerimon::app::DefaultChannelPlace(),
-                                        [](const QString& title) {
-                                          aerimon::app::RestoreWindowTitled(title);
+                                        [&window](const QString& title) {
+                                          aerimon::app::RestoreMainWindow(window, title);
                                         });
   aerimon::app::StartUp startUp(window, channel);
   if (startUp.Form_Load() == aerimon::app::StartUp::Outcome::HandedOver) return 0;

@@ -7,10 +7,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <cmath>
 
 #include "app/frm_about.h"
 #include "app/outer_frame.h"
+#include "app/window_restore.h"
 #include "app_fixture.h"
 
 namespace aerimon::app::test {
@@ -127,6 +129,77 @@ TEST_F(AppTest, TheOkButtonHasTheFocusAndEnterOrSpacePressIt) {
     });
     EXPECT_TRUE(focused);
     EXPECT_EQ(hidden, c.hides);
+  }
+}
+
+// What a second start's restore, or any request from outside the blocked
+// main window, can do while the dialog is up: bring it forward. The dialog
+// is never shown a second time inside its own modal loop, nor destroyed
+// under it, even when an earlier showing ended by the close box.
+TEST_F(AppTest, ARequestWhileTheDialogIsUpNeverRunsOrDestroysItTwice) {
+  StartAndShow();
+  frmAbout* dialog = startUp_->about().dialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->show();  // shown without modality, then closed by its close box
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  dialog->close();
+
+  QPointer<frmAbout> during;
+  bool stillUp = false, stillModal = false;
+  RunAbout([&](frmAbout& shown) {
+    during = &shown;
+    startUp_->about().Show(*window_);  // returns at once
+    QApplication::processEvents();
+    stillUp = !during.isNull() && during->isVisible();
+    stillModal = QApplication::activeModalWidget() == during.data();
+    if (!during.isNull()) PressOk(*during);
+  });
+  EXPECT_TRUE(stillUp);
+  EXPECT_TRUE(stillModal);
+  EXPECT_FALSE(during.isNull()) << "OK hides the dialog; it is kept";
+  EXPECT_FALSE(startUp_->about().isShowing());
+}
+
+// How one showing ended does not carry over to the next: a dialog closed
+// by its close box while it was up without modality is hidden by OK the
+// next time, not destroyed.
+TEST_F(AppTest, EachShowingStartsAfresh) {
+  StartAndShow();
+  QPointer<frmAbout> dialog = startUp_->about().dialog();
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+  dialog->close();
+  RunAbout(PressOk);
+  EXPECT_FALSE(dialog.isNull()) << "OK only hides the dialog";
+  EXPECT_EQ(startUp_->about().dialog(), dialog.data());
+}
+
+// For the window manager the dialog belongs to the main window (transient
+// for it), so the two are minimised, restored and raised as one; and a
+// restore of the main window while the dialog is up brings the pair back
+// with the dialog in front, where it stands.
+TEST_F(AppTest, TheDialogIsTransientForTheMainWindowAndARestoreBringsThePairBack) {
+  StartAndShow();
+  for (bool recreated : {false, true}) {
+    SCOPED_TRACE(recreated ? "created again after the close box" : "as created at start-up");
+    QWindow* transientParent = nullptr;
+    QRect before, after;
+    bool dialogActive = false, mainRestored = false;
+    RunAbout([&](frmAbout& dialog) {
+      transientParent = dialog.windowHandle()->transientParent();
+      before = dialog.geometry();
+      window_->showMinimized();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return window_->isMinimized(); }, 1000));
+      EXPECT_TRUE(RestoreMainWindow(*window_, QStringLiteral("Aerimon - 免费软件")));
+      mainRestored = QTest::qWaitFor([&] { return !window_->isMinimized(); }, 1000);
+      dialogActive = QTest::qWaitForWindowActive(&dialog, 1000);
+      after = dialog.geometry();
+      dialog.close();
+    });
+    EXPECT_EQ(transientParent, window_->windowHandle());
+    EXPECT_TRUE(mainRestored);
+    EXPECT_TRUE(dialogActive) << "the modal dialog is in front of the pair";
+    EXPECT_EQ(after, before) << "the dialog stays where it stands";
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QTest>
 
+#include "app/frm_about.h"
 #include "app/window_restore.h"
 #include "app_fixture.h"
 
@@ -68,7 +69,7 @@ TEST(RestoreWindow, BringsTheTitledWindowBackFromMinimised) {
   window.showMinimized();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMinimized(); }, 1000));
 
-  EXPECT_TRUE(RestoreWindowTitled(kTitle));
+  EXPECT_TRUE(RestoreMainWindow(window, kTitle));
   EXPECT_FALSE(window.isMinimized());
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -86,7 +87,7 @@ TEST(RestoreWindow, LeavesANormalWindowWhereItIsAndActivatesIt) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   const QRect normal = window.geometry();
 
-  EXPECT_TRUE(RestoreWindowTitled(kTitle));
+  EXPECT_TRUE(RestoreMainWindow(window, kTitle));
   EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   EXPECT_EQ(window.geometry(), normal);
   EXPECT_EQ(window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowNoState);
@@ -98,9 +99,31 @@ TEST(RestoreWindow, FindsOnlyTheExactTitle) {
   for (const QString& asked : {kTitle + QLatin1Char(' '), QStringLiteral("Aerimon"),
                                kTitle.toUpper(), QStringLiteral("bye bye")}) {
     SCOPED_TRACE(asked.toStdString());
-    EXPECT_FALSE(RestoreWindowTitled(asked));
+    EXPECT_FALSE(RestoreMainWindow(window, asked));
   }
   EXPECT_TRUE(window.isMinimized()) << "no window restored for another title";
+}
+
+// A request names a title, but only the main window is ever restored: no
+// other window of the program is shown, whatever title is asked for or it
+// bears.
+TEST(RestoreWindow, NeverShowsAnyWindowButTheMainWindow) {
+  frmMain window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  frmAbout about;  // hidden, as between showings
+  QWidget lookalike;
+  lookalike.setWindowTitle(kTitle);  // hidden, bearing the main window's title
+
+  for (const QString& asked : {QStringLiteral("关于"), about.windowTitle(), QStringLiteral("bye bye")}) {
+    SCOPED_TRACE(asked.toStdString());
+    EXPECT_FALSE(RestoreMainWindow(window, asked));
+  }
+  EXPECT_TRUE(RestoreMainWindow(window, kTitle));
+  QTest::qWait(50);
+  EXPECT_FALSE(about.isVisible());
+  EXPECT_FALSE(lookalike.isVisible());
+  EXPECT_TRUE(window.isVisible());
 }
 
 }  // namespace

@@ -277,3 +277,45 @@ print_jobs() { lpstat -W all -o "$AERIMON_CUPS_PRINTER" | grep -c . || true; }
 # printed_since BEFORE: the PDF printer has had more than BEFORE jobs and
 # holds none still to be printed.
 printed_since() { [ "$(print_jobs)" -gt "$1" ] && [ -z "$(lpstat -o "$AERIMON_CUPS_PRINTER")" ]; }
+
+# channel_socket: the running instance's restore socket in this test's
+# runtime folder (the only one there).
+channel_socket() {
+  local s
+  for s in "$XDG_RUNTIME_DIR"/aerimon-*.socket; do
+    [ -S "$s" ] && { echo "$s"; return 0; }
+  done
+  fail "no restore socket in $XDG_RUNTIME_DIR"
+}
+
+# send_restore_request SOCKET TITLE: sends what a second start sends, for
+# any title, as another program of this user could.
+send_restore_request() {
+  python3 - "$1" "$2" <<'PY'
+import socket, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.connect(sys.argv[1])
+s.sendall(b"aerimon-restore\n" + sys.argv[2].encode() + b"\n")
+s.close()
+PY
+}
+
+# expect_hand_over [command...]: a start (default $AERIMON_BIN) that must
+# end within 3 s with status 0 without mapping a window of its own.
+expect_hand_over() {
+  start_program "$@"
+  local second=$started_pid t0
+  t0=$(date +%s%N)
+  while is_running "$second"; do
+    [ -z "$(xdotool search --all --onlyvisible --pid "$second" 2>/dev/null)" ] ||
+      fail "a second start showed a window"
+    [ $(( ($(date +%s%N) - t0) / 1000000 )) -lt 3000 ] || fail "a second start did not end"
+    sleep 0.02
+  done
+  wait_exit "$second" 1
+  [ "$exit_status" -eq 0 ] || fail "a second start ended with status $exit_status"
+}
+
+# is_minimised ID / is_shown ID: the window manager's view of a window.
+is_minimised() { wm_state "$1" | grep -q _NET_WM_STATE_HIDDEN; }
+is_shown() { ! is_minimised "$1"; }
