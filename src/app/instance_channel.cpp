@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/instance_channel.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDateTime>
+#include <algorithm>
+#include <cstdio>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -20,10 +23,10 @@ namespace {
 
 constexpr qsizetype kMaxKeyLength = 64;
 
-// A lock file that cannot be read names no process, so its owner cannot be
-// checked. One this old was left half-written by a start that died at that
-// moment, not one being written right now by a start beside us.
-constexpr qint64 kUnreadableLockAgeMs = 2000;
+// How long a start waits for a running instance to answer on its socket
+// when the lock cannot tell who holds it: a start that has just created the
+// lock opens its socket within moments.
+constexpr std::chrono::milliseconds kUnreadableLockWait(700);
 
 constexpr int kConnectRetryMs = 25;
 
@@ -34,14 +37,55 @@ QString CurrentDisplay(const QString& platformName) {
   return {};
 }
 
+// Retries a connection to `serverName` until one is accepted or `budget`
+// is spent; the socket is then connected.
+bool ConnectWithin(QLocalSocket& socket, const QString& serverName,
+                   const QDeadlineTimer& deadline) {
+  // The running instance takes the lock a moment before it opens its
+  // socket: while the socket is not there yet, try again.
+  for (;;) {
+    socket.connectToServer(serverName, QIODevice::WriteOnly);
+    if (socket.waitForConnected(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0))))
+      return true;
+    socket.abort();
+    if (deadline.remainingTime() <= kConnectRetryMs) return false;
+    QThread::msleep(kConnectRetryMs);
+  }
+}
+
+bool AnswersWithin(const QString& serverName, std::chrono::milliseconds budget) {
+  QLocalSocket socket;
+  const bool answered = ConnectWithin(socket, serverName, QDeadlineTimer(budget));
+  socket.abort();
+  return answered;
+}
+
+// A folder of this user alone for the lock and socket where the runtime
+// folder cannot be trusted: in the user's own cache folder, which no other
+// user can create first.
+QString FallbackFolder() {
+  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  if (cache.isEmpty() || !QDir().mkpath(cache)) return {};
+  const QString folder = QDir(cache).filePath(QStringLiteral("aerimon"));
+  ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);  // an existing one is checked below
+  return IsPrivateDirectory(folder) ? folder : QString();
+}
+
 }  // namespace
 
 QString SessionKey(const QString& platformName, const QString& display) {
   QString session = display;
-  // host:display.screen - the screen does not make another session.
+  // [host]:display[.screen]. The screen does not make another session, and
+  // a host part "unix" or none at all both name the local display.
   const qsizetype colon = session.lastIndexOf(QLatin1Char(':'));
-  const qsizetype dot = session.lastIndexOf(QLatin1Char('.'));
-  if (colon >= 0 && dot > colon) session.truncate(dot);
+  if (colon >= 0) {
+    QString host = session.first(colon);
+    QString number = session.sliced(colon + 1);
+    const qsizetype dot = number.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) number.truncate(dot);
+    if (host == QLatin1String("unix")) host.clear();
+    session = host + QLatin1Char(':') + number;
+  }
 
   QString key = platformName + QLatin1Char('-') + session;
   for (QChar& c : key) {
@@ -69,10 +113,27 @@ bool IsPrivateDirectory(const QString& path) {
 }
 
 std::optional<ChannelPlace> DefaultChannelPlace() {
-  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (!IsPrivateDirectory(runtime)) return std::nullopt;
   const QString platform = QGuiApplication::platformName();
-  return ChannelPlaceIn(runtime, SessionKey(platform, CurrentDisplay(platform)));
+  const QString key = SessionKey(platform, CurrentDisplay(platform));
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (IsPrivateDirectory(runtime)) return ChannelPlaceIn(runtime, key);
+
+  // Without XDG_RUNTIME_DIR, Qt's runtime folder lies in the shared
+  // temporary folder, where another user may have made it first; such a
+  // folder is never used.
+  const QString fallback = FallbackFolder();
+  if (!fallback.isEmpty()) {
+    std::fprintf(stderr,
+                 "aerimon: no runtime folder of this user alone (XDG_RUNTIME_DIR unset or not "
+                 "private); the single-instance lock and socket are kept in %s\n",
+                 qUtf8Printable(fallback));
+    return ChannelPlaceIn(fallback, key);
+  }
+  std::fprintf(stderr,
+               "aerimon: no folder of this user alone for the single-instance lock (XDG_RUNTIME_DIR "
+               "unset or not private, no private cache folder); this start does not look for a "
+               "running instance\n");
+  return std::nullopt;
 }
 
 InstanceChannel::InstanceChannel(std::optional<ChannelPlace> place,
@@ -81,38 +142,67 @@ InstanceChannel::InstanceChannel(std::optional<ChannelPlace> place,
 
 InstanceChannel::~InstanceChannel() = default;
 
+// Whoever holds the lock is the running instance. Where the lock cannot say
+// (it cannot be written, or its content names no process), the socket does:
+// a live server that accepts a connection there is the running instance,
+// and a socket is bound only where no file is, so of several starts that
+// find the lock unusable one becomes the running instance.
 bool InstanceChannel::PreviousInstance() {
   if (!place_) return false;
-  if (!TakeLock()) return true;
+  switch (TakeLock()) {
+    case Lock::Taken:
+      break;
+    case Lock::HeldByAnother:
+      return true;
+    case Lock::Unreadable:
+      // No process to check and no clock to trust: it is live only if its
+      // instance answers.
+      if (AnswersWithin(place_->serverName, kUnreadableLockWait)) return true;
+      if (lock_->removeStaleLockFile()) {
+        const Lock again = TakeLock();
+        if (again == Lock::HeldByAnother || again == Lock::Unreadable) return true;  // a start beside us took it
+        if (again == Lock::Unusable) lock_.reset();
+      } else {
+        lock_.reset();  // it cannot even be removed: go by the socket alone
+      }
+      break;
+    case Lock::Unusable:
+      if (ServerAnswers(place_->serverName)) return true;
+      lock_.reset();
+      break;
+  }
+
   server_ = std::make_unique<RestoreServer>(onRestore_);
-  server_->Listen(place_->serverName);  // without it this instance still runs
-  return false;
-}
-
-// True when this instance now holds the lock, or when the lock cannot be
-// used at all (then this instance runs alone); false when another live
-// instance holds it.
-bool InstanceChannel::TakeLock() {
-  lock_ = std::make_unique<QLockFile>(place_->lockFile);
-  lock_->setStaleLockTime(0);  // stale only when its process is gone
-  if (lock_->tryLock(0)) return true;
-  if (lock_->error() != QLockFile::LockFailedError) return true;
-
-  qint64 pid = 0;
-  QString host, application;
-  if (!lock_->getLockInfo(&pid, &host, &application)) {
-    const QDateTime written = QFileInfo(place_->lockFile).lastModified();
-    if (written.isValid() && written.msecsTo(QDateTime::currentDateTime()) > kUnreadableLockAgeMs &&
-        lock_->removeStaleLockFile()) {
-      return lock_->tryLock(0) || lock_->error() != QLockFile::LockFailedError;
-    }
+  switch (server_->Listen(place_->serverName)) {
+    case RestoreServer::ListenResult::Listening:
+      return false;
+    case RestoreServer::ListenResult::AnotherListening:
+      // An instance that ran while the lock could not be used: it is the
+      // running one.
+      server_.reset();
+      lock_.reset();
+      return true;
+    case RestoreServer::ListenResult::Failed:
+      server_.reset();  // without a socket this instance still runs
+      return false;
   }
   return false;
 }
 
-void InstanceChannel::SendRestore(const QString& title, std::chrono::milliseconds budget) {
-  if (!place_) return;
-  SendRestoreRequest(place_->serverName, title, budget);
+InstanceChannel::Lock InstanceChannel::TakeLock() {
+  lock_ = std::make_unique<QLockFile>(place_->lockFile);
+  lock_->setStaleLockTime(0);  // stale only when its process is gone
+  if (lock_->tryLock(0)) return Lock::Taken;
+  if (lock_->error() != QLockFile::LockFailedError) return Lock::Unusable;
+  qint64 pid = 0;
+  QString host, application;
+  if (!lock_->getLockInfo(&pid, &host, &application)) return Lock::Unreadable;
+  return Lock::HeldByAnother;
+}
+
+bool InstanceChannel::SendRestore(const QString& title, std::chrono::milliseconds budget) {
+  if (!place_) return false;
+  return SendRestoreRequest(place_->serverName, title, budget);
 }
 
 bool SendRestoreRequest(const QString& serverName, const QString& title,
@@ -121,15 +211,7 @@ bool SendRestoreRequest(const QString& serverName, const QString& title,
   if (request.isEmpty()) return false;
   const QDeadlineTimer deadline(budget);
   QLocalSocket socket;
-  // The running instance takes the lock a moment before it opens its
-  // socket: while the socket is not there yet, try again.
-  for (;;) {
-    socket.connectToServer(serverName, QIODevice::WriteOnly);
-    if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) break;
-    socket.abort();
-    if (deadline.remainingTime() <= kConnectRetryMs) return false;
-    QThread::msleep(kConnectRetryMs);
-  }
+  if (!ConnectWithin(socket, serverName, deadline)) return false;
   socket.write(request);
   while (socket.bytesToWrite() > 0) {
     if (deadline.hasExpired() ||

@@ -8,7 +8,10 @@
 // the one restore request a second start sends. Both names carry the
 // desktop session (the display), so two desktops of one user each have
 // their own instance. A lock left by an instance that was killed names a
-// process that no longer exists and is taken over by the next start.
+// process that no longer exists and is taken over by the next start. Where
+// the lock cannot tell (it cannot be written, or names no process), a live
+// server answering on the socket is the running instance; nothing else is
+// taken for one.
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -36,9 +39,13 @@ ChannelPlace ChannelPlaceIn(const QString& directory, const QString& sessionKey)
 // True when `path` is a folder that only the current user can enter.
 bool IsPrivateDirectory(const QString& path);
 
-// The names for this user's current desktop session, in the runtime folder;
-// none when there is no runtime folder that only this user can reach (the
-// program then runs as if it were alone, rather than trust a shared one).
+// The names for this user's current desktop session, in the runtime folder.
+// When that folder is not this user's alone (without XDG_RUNTIME_DIR, Qt's
+// runtime folder lies in the shared temporary folder, where another user
+// can make it first), they are in a folder "aerimon" of the user's cache
+// folder instead, and standard error says so once; none when neither can
+// be had (the program then runs as if it were alone, rather than trust a
+// shared folder).
 std::optional<ChannelPlace> DefaultChannelPlace();
 
 class InstanceChannel {
@@ -48,22 +55,32 @@ class InstanceChannel {
   InstanceChannel(const InstanceChannel&) = delete;
   InstanceChannel& operator=(const InstanceChannel&) = delete;
 
-  // The previous-instance flag: true when another instance holds the lock.
-  // When none does, this instance takes the lock and starts listening for
-  // restore requests. Read it once.
+  // The previous-instance flag: true when another instance holds the lock,
+  // or, where the lock cannot tell, answers on the socket. Otherwise this
+  // instance takes the lock (when it can) and starts listening for restore
+  // requests. Read it once.
   bool PreviousInstance();
 
   // A second start's request to the running instance to restore the window
-  // titled `title`. Gives up silently within `budget`, whether or not the
-  // running instance is there to take it.
-  void SendRestore(const QString& title,
+  // titled `title`. Gives up within `budget`; returns whether the request
+  // was delivered to the running instance's socket.
+  bool SendRestore(const QString& title,
                    std::chrono::milliseconds budget = std::chrono::milliseconds(700));
+
+  // Where the lock and socket are; none when the program runs alone.
+  const std::optional<ChannelPlace>& place() const { return place_; }
 
   // The listening end, once this instance is the running one.
   const RestoreServer* server() const { return server_.get(); }
 
  private:
-  bool TakeLock();
+  enum class Lock {
+    Taken,          // this instance holds it
+    HeldByAnother,  // a live process of this program holds it
+    Unreadable,     // there, but naming no process
+    Unusable,       // cannot be created or written
+  };
+  Lock TakeLock();
 
   std::optional<ChannelPlace> place_;
   RestoreServer::Handler onRestore_;

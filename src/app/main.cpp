@@ -22,7 +22,9 @@ int main(int argc, char* argv[]) {
                                           aerimon::app::RestoreMainWindow(window, title);
                                         });
   aerimon::app::StartUp startUp(window, channel);
-  if (startUp.Form_Load() == aerimon::app::StartUp::Outcome::HandedOver) return 0;
+  const auto outcome = startUp.Form_Load();
+  if (outcome == aerimon::app::StartUp::Outcome::HandedOver) return 0;
+  if (outcome == aerimon::app::StartUp::Outcome::NotHandedOver) return 1;
 
   aerimon::app::InstallFirstPaintExit(window);
   window.show();

@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/restore_server.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QLocalSocket>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "app/restore_request.h"
@@ -10,66 +19,118 @@
 namespace aerimon::app {
 namespace {
 
-void Drop(QLocalSocket* socket) {
-  socket->abort();
-  socket->deleteLater();
+constexpr int kBacklog = 64;
+constexpr int kAnswerWaitMs = 200;
+
+// A listening socket bound to `path`, or -1 with errno set (EADDRINUSE when
+// a socket file is already there). bind() never replaces an existing file,
+// which is what makes the name a server's own.
+int BindListening(const QString& path) {
+  const QByteArray encoded = QFile::encodeName(path);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (encoded.isEmpty() || static_cast<size_t>(encoded.size()) >= sizeof address.sun_path) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  std::memcpy(address.sun_path, encoded.constData(), encoded.size());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::chmod(encoded.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, kBacklog) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
+
+bool ServerAnswers(const QString& name) {
+  QLocalSocket probe;
+  probe.connectToServer(name, QIODevice::WriteOnly);
+  const bool answered = probe.waitForConnected(kAnswerWaitMs);
+  probe.abort();
+  return answered;
+}
 
 RestoreServer::RestoreServer(Handler onRestore, QObject* parent)
     : RestoreServer(std::move(onRestore), Limits{}, parent) {}
 
 RestoreServer::RestoreServer(Handler onRestore, Limits limits, QObject* parent)
     : QObject(parent), onRestore_(std::move(onRestore)), limits_(limits) {
-  server_.setSocketOptions(QLocalServer::UserAccessOption);
   connect(&server_, &QLocalServer::newConnection, this, &RestoreServer::AcceptPending);
 }
 
 RestoreServer::~RestoreServer() {
   // The open sockets belong to the listening socket; close them while the
-  // count they report to still exists.
+  // list they are kept in still exists.
   const auto sockets = server_.findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly);
   for (QLocalSocket* socket : sockets) {
     disconnect(socket, nullptr, this, nullptr);
     delete socket;
   }
+  open_.clear();
 }
 
-bool RestoreServer::Listen(const QString& name) {
-  QLocalServer::removeServer(name);
-  return server_.listen(name);
+RestoreServer::ListenResult RestoreServer::Listen(const QString& name) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int fd = BindListening(name);
+    if (fd >= 0) {
+      if (server_.listen(fd)) return ListenResult::Listening;
+      ::close(fd);
+      QFile::remove(name);
+      return ListenResult::Failed;
+    }
+    if (errno != EADDRINUSE) return ListenResult::Failed;
+    if (ServerAnswers(name)) return ListenResult::AnotherListening;
+    // Nobody answers on it: what an instance that was killed leaves behind.
+    QFile::remove(name);
+  }
+  return ListenResult::Failed;
 }
 
 void RestoreServer::AcceptPending() {
   while (QLocalSocket* socket = server_.nextPendingConnection()) {
-    if (open_ >= limits_.maxOpenConnections) {
-      Drop(socket);
-      continue;
-    }
+    while (!open_.empty() && openConnections() >= limits_.maxOpenConnections) Close(open_.front());
     Serve(socket);
   }
 }
 
+void RestoreServer::Close(QLocalSocket* socket) {
+  const auto it = std::find(open_.begin(), open_.end(), socket);
+  if (it == open_.end()) return;  // closed already
+  open_.erase(it);
+  socket->abort();
+  socket->deleteLater();
+}
+
 void RestoreServer::Serve(QLocalSocket* socket) {
-  ++open_;
-  connect(socket, &QObject::destroyed, this, [this] { --open_; });
+  open_.push_back(socket);
   socket->setReadBufferSize(kMaxRequestBytes + 1);
 
   auto reader = std::make_shared<RestoreRequestReader>();
   auto readAvailable = [this, socket, reader] {
+    if (reader->state() != RestoreRequestReader::State::Incomplete) return;  // answered already
     while (socket->bytesAvailable() > 0 &&
            reader->state() == RestoreRequestReader::State::Incomplete) {
       reader->Feed(socket->read(kMaxRequestBytes + 1));
     }
     if (reader->state() == RestoreRequestReader::State::Incomplete) return;
     const bool complete = reader->state() == RestoreRequestReader::State::Complete;
-    Drop(socket);  // one request per connection, and never an answer
-    if (complete && onRestore_) onRestore_(reader->title());
+    const QString title = reader->title();
+    Close(socket);  // one request per connection, and never an answer
+    if (complete && onRestore_) onRestore_(title);
   };
   connect(socket, &QLocalSocket::readyRead, socket, readAvailable);
-  connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-  QTimer::singleShot(limits_.requestTimeoutMs, socket, [socket] { Drop(socket); });
+  // A peer may send its request and hang up at once: what it sent still counts.
+  connect(socket, &QLocalSocket::disconnected, this, [this, socket, readAvailable] {
+    readAvailable();
+    Close(socket);
+  });
+  QTimer::singleShot(limits_.requestTimeoutMs, socket, [this, socket] { Close(socket); });
 
   // Bytes that came with the connection itself.
   if (socket->bytesAvailable() > 0) readAvailable();

@@ -2,6 +2,7 @@
 #include "app/start_up.h"
 
 #include <QScreen>
+#include <cstdio>
 
 #include "app/centring.h"
 #include "app/instance_channel.h"
@@ -17,22 +18,29 @@ StartUp::StartUp(ui::frmMain& window, InstanceChannel& channel) : window_(window
 
 StartUp::Outcome StartUp::Form_Load() {
   const QString savedTitle = window_.windowTitle();
-  if (channel_.PreviousInstance()) {
-    HandOver(savedTitle);
-    return Outcome::HandedOver;
-  }
+  if (channel_.PreviousInstance())
+    return HandOver(savedTitle) ? Outcome::HandedOver : Outcome::NotHandedOver;
   CentreWindow();
   about_.Load();
   window_.FillDisplays();
   return Outcome::Running;
 }
 
-void StartUp::HandOver(const QString& savedTitle) {
+bool StartUp::HandOver(const QString& savedTitle) {
   // From here on this window no longer bears the title the running
   // instance's window is known by.
   window_.setWindowTitle(QStringLiteral("bye bye"));
-  channel_.SendRestore(savedTitle);
+  const bool delivered = channel_.SendRestore(savedTitle);
+  if (!delivered) {
+    // Never end without a word when nothing was handed over.
+    const QString socket = channel_.place() ? channel_.place()->serverName : QString();
+    std::fprintf(stderr,
+                 "aerimon: another instance is running but did not take the restore request on "
+                 "%s; not starting a second one\n",
+                 qUtf8Printable(socket));
+  }
   window_.close();  // Form_Unload ends this instance
+  return delivered;
 }
 
 // The outer frame centred on the whole screen: the top first, then the left,

@@ -19,6 +19,10 @@ class StartUp {
   enum class Outcome {
     Running,     // the only instance: show the window and run
     HandedOver,  // a second start: the own window is closed, end now
+    // A second start whose request the running instance did not take (it
+    // holds the lock but does not answer): the own window is closed and
+    // standard error says why; end now, with a failure status.
+    NotHandedOver,
   };
 
   StartUp(ui::frmMain& window, InstanceChannel& channel);
@@ -28,7 +32,7 @@ class StartUp {
   AboutBox& about() { return about_; }
 
  private:
-  void HandOver(const QString& savedTitle);
+  bool HandOver(const QString& savedTitle);
   void CentreWindow();
 
   ui::frmMain& window_;

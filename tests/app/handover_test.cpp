@@ -55,7 +55,9 @@ TEST_F(HandOverTest, ASecondStartEndsInTimeWhenNobodyAnswers) {
   ASSERT_TRUE(held.tryLock(0));
   QElapsedTimer timer;
   timer.start();
-  EXPECT_EQ(startUp_->Form_Load(), StartUp::Outcome::HandedOver);
+  // Nothing was handed over: the start says so (standard error, a failure
+  // status) instead of ending as if it had.
+  EXPECT_EQ(startUp_->Form_Load(), StartUp::Outcome::NotHandedOver);
   EXPECT_LT(timer.elapsed(), 1000);
   ExpectNothingOfTheFirstStart();
 }

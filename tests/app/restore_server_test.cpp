@@ -39,7 +39,7 @@ class RestoreServerTest : public ::testing::Test {
   void StartServer(RestoreServer::Limits limits = {}) {
     server_ = std::make_unique<RestoreServer>(
         [this](const QString& title) { restored_.push_back(title); }, limits);
-    ASSERT_TRUE(server_->Listen(name_));
+    ASSERT_EQ(server_->Listen(name_), RestoreServer::ListenResult::Listening);
   }
 
   std::unique_ptr<QLocalSocket> Connect() {
@@ -146,6 +146,45 @@ TEST_F(RestoreServerTest, AFloodOfConnectionsLeavesItResponsive) {
   EXPECT_TRUE(SentAndClosedByServer(RestoreRequest(kTitle)));
   EXPECT_TRUE(RestoredOnce());
   EXPECT_LT(longestGap, 200) << "the event loop stalled";
+}
+
+// Peers that open connections and send nothing (another process of the
+// same user, say) can take every place; a second start's request still gets
+// through, and the oldest idle peer makes way for it.
+TEST_F(RestoreServerTest, PeersHoldingEveryPlaceDoNotShutOutASecondStart) {
+  constexpr int kMaxOpen = 32;
+  StartServer({/*requestTimeoutMs=*/60'000, kMaxOpen});
+  std::vector<std::unique_ptr<QLocalSocket>> idle;
+  for (int i = 0; i < kMaxOpen; ++i) idle.push_back(Connect());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server_->openConnections() == kMaxOpen; }, 2000));
+
+  for (int request = 1; request <= 3; ++request) {
+    SCOPED_TRACE(request);
+    // From a thread, as a second start is another process: it must not
+    // need this event loop to get its bytes out.
+    bool sent = false;
+    std::thread second([&] { sent = SendRestoreRequest(name_, kTitle, 700ms); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return restored_.size() == static_cast<size_t>(request); }, 2000));
+    second.join();
+    EXPECT_TRUE(sent);
+    EXPECT_LE(server_->openConnections(), kMaxOpen);
+  }
+  EXPECT_EQ(restored_, std::vector<QString>(3, kTitle));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return idle.front()->state() == QLocalSocket::UnconnectedState; }, 1000))
+      << "the oldest idle peer made way";
+  EXPECT_EQ(idle.back()->state(), QLocalSocket::ConnectedState) << "the newest idle peer is kept";
+}
+
+// A second server for the same name (an instance that could not take the
+// lock) leaves a live server's socket alone.
+TEST_F(RestoreServerTest, ASocketALiveServerAnswersOnIsNeverReplaced) {
+  StartServer();
+  std::vector<QString> secondRestored;
+  RestoreServer second([&](const QString& title) { secondRestored.push_back(title); });
+  EXPECT_EQ(second.Listen(name_), RestoreServer::ListenResult::AnotherListening);
+  EXPECT_TRUE(SentAndClosedByServer(RestoreRequest(kTitle)));
+  EXPECT_TRUE(RestoredOnce());
+  EXPECT_TRUE(secondRestored.empty());
 }
 
 TEST_F(RestoreServerTest, ASocketLeftBehindIsReplaced) {
