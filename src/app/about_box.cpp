@@ -53,7 +53,6 @@ void AboutBox::Show(QWidget& mainWindow) {
   Load();  // again after the close box destroyed it
   // Modality takes effect only when the dialog is mapped afresh.
   if (dialog_->isVisible()) dialog_->hide();
-  MakeTransientFor(*dialog_, mainWindow);
   const QRect owner = OuterRect(mainWindow);
   // The dialog is framed by the same window manager as the main window, so
   // the main window's frame is the best guess until the dialog's own is known.
@@ -63,6 +62,10 @@ void AboutBox::Show(QWidget& mainWindow) {
         PixelsToTwips(owner.height()), PixelsToTwips(outer.width()), PixelsToTwips(outer.height()));
     return QPoint(TwipsToPixels(place.left), TwipsToPixels(place.top));
   });
+  // After the move: a native window created before it would be mapped as
+  // one whose place is left to the window manager, which puts a transient
+  // dialog where it likes.
+  MakeTransientFor(*dialog_, mainWindow);
 
   dialog_->exec();
   if (dialog_->closedByCloseBox()) dialog_.reset();
