@@ -73,6 +73,12 @@ QString FallbackFolder() {
 
 }  // namespace
 
+void SayOnStandardError(const QString& message) {
+  const QByteArray line = (QStringLiteral("aerimon: ") + message + QLatin1Char('\n')).toLocal8Bit();
+  std::fputs(line.constData(), stderr);
+  std::fflush(stderr);
+}
+
 QString SessionKey(const QString& platformName, const QString& display) {
   QString session = display;
   // [host]:display[.screen]. The screen does not make another session, and
@@ -123,16 +129,15 @@ std::optional<ChannelPlace> DefaultChannelPlace() {
   // folder is never used.
   const QString fallback = FallbackFolder();
   if (!fallback.isEmpty()) {
-    std::fprintf(stderr,
-                 "aerimon: no runtime folder of this user alone (XDG_RUNTIME_DIR unset or not "
-                 "private); the single-instance lock and socket are kept in %s\n",
-                 qUtf8Printable(fallback));
+    SayOnStandardError(QStringLiteral(
+                           "no runtime folder of this user alone (XDG_RUNTIME_DIR unset or not "
+                           "private); the single-instance lock and socket are kept in %1")
+                           .arg(fallback));
     return ChannelPlaceIn(fallback, key);
   }
-  std::fprintf(stderr,
-               "aerimon: no folder of this user alone for the single-instance lock (XDG_RUNTIME_DIR "
-               "unset or not private, no private cache folder); this start does not look for a "
-               "running instance\n");
+  SayOnStandardError(QStringLiteral(
+      "no folder of this user alone for the single-instance lock (XDG_RUNTIME_DIR unset or not "
+      "private, no private cache folder); this start does not look for a running instance"));
   return std::nullopt;
 }
 

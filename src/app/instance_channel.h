@@ -48,6 +48,9 @@ bool IsPrivateDirectory(const QString& path);
 // shared folder).
 std::optional<ChannelPlace> DefaultChannelPlace();
 
+// One line "aerimon: <message>" on standard error.
+void SayOnStandardError(const QString& message);
+
 class InstanceChannel {
  public:
   InstanceChannel(std::optional<ChannelPlace> place, RestoreServer::Handler onRestore);

@@ -6,12 +6,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QFile>
 #include <QLocalSocket>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "app/restore_request.h"
@@ -33,7 +33,7 @@ int BindListening(const QString& path) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  std::memcpy(address.sun_path, encoded.constData(), encoded.size());
+  qstrncpy(address.sun_path, encoded.constData(), sizeof address.sun_path);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||

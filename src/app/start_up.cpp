@@ -2,7 +2,6 @@
 #include "app/start_up.h"
 
 #include <QScreen>
-#include <cstdio>
 
 #include "app/centring.h"
 #include "app/instance_channel.h"
@@ -34,10 +33,9 @@ bool StartUp::HandOver(const QString& savedTitle) {
   if (!delivered) {
     // Never end without a word when nothing was handed over.
     const QString socket = channel_.place() ? channel_.place()->serverName : QString();
-    std::fprintf(stderr,
-                 "aerimon: another instance is running but did not take the restore request on "
-                 "%s; not starting a second one\n",
-                 qUtf8Printable(socket));
+    SayOnStandardError(QStringLiteral("another instance is running but did not take the "
+                                      "restore request on %1; not starting a second one")
+                           .arg(socket));
   }
   window_.close();  // Form_Unload ends this instance
   return delivered;
