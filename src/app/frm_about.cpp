@@ -7,18 +7,19 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/twips.h"
+#include "ui/control_look.h"
 #include "ui/window_font.h"
+#include "window/twips.h"
 
 namespace {
 
-constexpr int Px(int twips) { return twips / aerimon::app::kTwipsPerPixel; }
+using aerimon::window::Px;
 
 QRect TwipsRect(int left, int top, int width, int height) {
   return QRect(Px(left), Px(top), Px(width), Px(height));
 }
 
-const QColor kDialogGrey(192, 192, 192);
+const QColor& kDialogGrey = aerimon::ui::kLightGrey;
 const QColor kLabelWhite(255, 255, 255);
 const QColor kLitEdge(255, 255, 255);
 const QColor kShadedEdge(128, 128, 128);

@@ -4,9 +4,11 @@
 // logical pixels are 1/96 inch, so one pixel is 15 twips whatever the
 // screen's real density.
 
+#include "window/twips.h"
+
 namespace aerimon::app {
 
-inline constexpr int kTwipsPerPixel = 15;
+using window::kTwipsPerPixel;
 
 // A pixel count in twips, as a single-precision store (exact: pixel counts
 // of real screens times 15 are far below 2^24).
