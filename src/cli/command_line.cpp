@@ -12,6 +12,7 @@
 #include "aerimon/version.h"
 #include "cli/chart_run.h"
 #include "cli/csv_stream.h"
+#include "cli/reference_fields.h"
 #include "cli/row_input.h"
 #include "cli/state_fields.h"
 #include "psychro/state.h"
@@ -22,8 +23,9 @@ namespace {
 constexpr unsigned kMaxJobs = 256;
 
 constexpr std::string_view kUsage =
-    "usage: aerimon-calc DRY WET [--pressure KPA] [--velocity M_S] [--chart FILE ...]\n"
-    "       aerimon-calc --csv [--jobs N] [--chart FILE ...] < rows.csv\n"
+    "usage: aerimon-calc DRY WET [--pressure KPA] [--velocity M_S] [--reference]\n"
+    "                    [--chart FILE ...]\n"
+    "       aerimon-calc --csv [--jobs N] [--reference] [--chart FILE ...] < rows.csv\n"
     "       aerimon-calc --help | --version\n"
     "\n"
     "DRY and WET are the dry- and wet-bulb temperatures in degrees Celsius\n"
@@ -31,6 +33,8 @@ constexpr std::string_view kUsage =
     "101.325), M_S the air velocity (0.0 to 40.0, default 0).\n"
     "--csv reads rows dry,wet[,pressure[,velocity]] from standard input and\n"
     "writes one row of results per row; --jobs N computes on N threads.\n"
+    "--reference adds the ASHRAE 2017 handbook's figures for the same state\n"
+    "and the differences (the calculator's minus the handbook's).\n"
     "The first line may be the header dry,wet,pressure,velocity or its first\n"
     "two or three names (blanks around names and a UTF-8 byte order mark\n"
     "allowed); it is skipped. Every other line but a blank one is a row: one\n"
@@ -51,6 +55,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool csv = false;
+  bool reference = false;
   std::optional<std::string_view> jobs, pressure, velocity;
   std::vector<std::string_view> values;
   ChartOptions chart;
@@ -107,6 +112,8 @@ std::optional<std::string> ParseOptions(std::span<const std::string_view> argume
       options.version = true;
     } else if (argument == "--csv") {
       options.csv = true;
+    } else if (argument == "--reference") {
+      options.reference = true;
     } else if (argument == "--jobs" || argument == "--pressure" || argument == "--velocity") {
       if (i + 1 == arguments.size()) return std::string(argument) + " needs a value";
       std::optional<std::string_view>& slot = argument == "--jobs"       ? options.jobs
@@ -148,7 +155,9 @@ int RunOneState(const Options& options, std::ostream& out, std::ostream& errors,
   }
   const psychro::StateTexts texts = psychro::ComputeState(reading.inputs);
   if (!chart || !chart->toStandardOutput()) {
-    const int status = WriteAll(out, errors, ReportText(reading.inputs, texts));
+    const int status = WriteAll(out, errors,
+                                options.reference ? ReportTextWithReference(reading.inputs, texts)
+                                                  : ReportText(reading.inputs, texts));
     if (status != kExitOk) return status;
   }
   if (chart) {
@@ -177,6 +186,7 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::istream& in
       return UsageError(errors, "--csv takes its values from standard input only");
     }
     CsvOptions csv;
+    csv.reference = options.reference;
     if (options.jobs) {
       const std::optional<unsigned> jobs = ParseJobs(*options.jobs);
       if (!jobs) {

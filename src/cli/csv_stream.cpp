@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/reference_fields.h"
 #include "cli/row_input.h"
 #include "cli/state_fields.h"
 #include "psychro/state.h"
@@ -55,7 +56,8 @@ std::string TooLongMessage(std::size_t maxLineBytes) {
   return "longer than " + std::to_string(maxLineBytes) + " bytes, the most a line may hold";
 }
 
-void ProcessBlock(Block& block, std::size_t maxLineBytes, const StateSink* sink) {
+void ProcessBlock(Block& block, const CsvOptions& options, const StateSink* sink) {
+  const std::size_t maxLineBytes = options.maxLineBytes;
   block.output.clear();
   block.errors.clear();
   block.points.clear();
@@ -81,6 +83,11 @@ void ProcessBlock(Block& block, std::size_t maxLineBytes, const StateSink* sink)
     }
     const psychro::StateTexts texts = psychro::ComputeState(reading.inputs);
     AppendCsvRow(block.output, reading.inputs, texts);
+    if (options.reference) {
+      block.output.pop_back();  // the row's line feed
+      AppendReferenceFields(block.output, reading.inputs, texts);
+      block.output += '\n';
+    }
     if (sink) block.points.push_back(sink->Summarise(reading.inputs, texts));
     return true;
   });
@@ -257,10 +264,10 @@ class BlockWriter {
   int error_ = 0;
 };
 
-void RunSerial(BlockReader& reader, BlockWriter& writer, std::size_t maxLineBytes) {
+void RunSerial(BlockReader& reader, BlockWriter& writer, const CsvOptions& options) {
   Block block;
   while (reader.Next(block)) {
-    ProcessBlock(block, maxLineBytes, writer.sink());
+    ProcessBlock(block, options, writer.sink());
     if (!writer.Write(block)) break;
   }
 }
@@ -271,10 +278,10 @@ void RunSerial(BlockReader& reader, BlockWriter& writer, std::size_t maxLineByte
 // four slots per worker let the others go on meanwhile.
 class ParallelRun {
  public:
-  ParallelRun(BlockReader& reader, BlockWriter& writer, unsigned jobs, std::size_t maxLineBytes)
+  ParallelRun(BlockReader& reader, BlockWriter& writer, unsigned jobs, const CsvOptions& options)
       : reader_(reader),
         writer_(writer),
-        maxLineBytes_(maxLineBytes),
+        options_(options),
         slots_(4 * static_cast<std::size_t>(jobs) + 2) {}
 
   // False when no thread could be started; nothing has been read then.
@@ -350,7 +357,7 @@ class ParallelRun {
         sequence = claimed_++;
       }
       Slot& slot = SlotFor(sequence);
-      ProcessBlock(slot.block, maxLineBytes_, writer_.sink());
+      ProcessBlock(slot.block, options_, writer_.sink());
       {
         std::lock_guard lock(mutex_);
         slot.done = true;
@@ -387,7 +394,7 @@ class ParallelRun {
 
   BlockReader& reader_;
   BlockWriter& writer_;
-  std::size_t maxLineBytes_;
+  const CsvOptions& options_;
   std::vector<Slot> slots_;
   std::mutex mutex_;
   std::condition_variable workAvailable_, slotFree_, slotDone_;
@@ -402,13 +409,15 @@ class ParallelRun {
 int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors, const CsvOptions& options) {
   BlockReader reader(in, options.blockBytes, options.maxLineBytes);
   BlockWriter writer(out, errors, options.sink);
-  if (writer.WriteOut(CsvHeader())) {
+  std::string header = CsvHeader();
+  if (options.reference) header.insert(header.size() - 1, ReferenceHeaderColumns());
+  if (writer.WriteOut(header)) {
     bool ran = false;
     if (options.jobs > 1) {
-      ParallelRun run(reader, writer, options.jobs, options.maxLineBytes);
+      ParallelRun run(reader, writer, options.jobs, options);
       ran = run.Run(options.jobs);
     }
-    if (!ran) RunSerial(reader, writer, options.maxLineBytes);
+    if (!ran) RunSerial(reader, writer, options);
   }
   const bool written = writer.Finish();
   if (!written) ReportOutputFailure(errors, writer.error());

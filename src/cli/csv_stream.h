@@ -48,6 +48,9 @@ struct CsvOptions {
   std::size_t blockBytes = 4 * 1024;    // input read per block (lines kept whole)
   std::size_t maxLineBytes = kMaxLineBytes;
   StateSink* sink = nullptr;            // also given every computed state
+  // Each row also holds the ASHRAE 2017 figures and the differences
+  // (cli/reference_fields.h).
+  bool reference = false;
 };
 
 // Runs the batch. The first line that is not blank may be the tool's own

@@ -47,6 +47,16 @@ expect "batch with bad rows" 1 "$header$default_row$default_row\$" \
   '61,14\n20,14\n\n20\n20,14' --csv
 expect "batch on threads" 0 "$header$default_row$default_row\$" '' '20,14\r\n20,14\r\n' --csv --jobs 4
 
+# --reference: the handbook's figures and the differences beside the
+# calculator's, empty where either has none.
+expect "one state with the reference" 0 \
+  '\|% Saturation = 51\.02 % +ASHRAE 2017 = 51\.5597 % +difference = -0\.5397\|.*\|Dew Point = 9\.69 Celsius +ASHRAE 2017 = 9\.7290 Celsius +difference = -0\.0390\|$' \
+  '' '' 20 14 --reference
+reference_header="${header%\\|},ref_rh,ref_enthalpy,ref_abs_humidity,ref_moisture,ref_dew_point,d_rh,d_enthalpy,d_abs_humidity,d_moisture,d_dew_point\\|"
+expect "batch with the reference" 0 \
+  "$reference_header${default_row%\\|},51\\.5597,39\\.1336,8\\.9129,0\\.0074910,9\\.7290,-0\\.5397,-0\\.5336,0\\.0071,-0\\.0000010,-0\\.0390\\|60\\.0,.*,\\*+,101\\.325,0\\.0,0\\.00,,,,,,,,,,\\|\$" \
+  '' '20,14\n60,0\n' --csv --reference --jobs 3
+
 # Only the tool's own header is skipped: any other first line is a row, and
 # one that is not a row is reported as line 1.
 not_a_number() { echo "^aerimon-calc: line 1: dry bulb '$1' is not a number\\|\$"; }
