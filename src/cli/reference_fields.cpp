@@ -6,6 +6,7 @@
 #include "common/format_num.h"
 #include "common/text_to_number.h"
 #include "common/val_text.h"
+#include "output/displayed_texts.h"
 
 namespace aerimon::cli {
 namespace {
@@ -32,19 +33,10 @@ std::string Pattern(int decimals) {
   return pattern;
 }
 
-// How the one-state text finds the line of each compared figure: its label
-// and its unit, as the report's lines and the dew point's line write them.
-struct TextLine {
-  std::string_view label;
-  std::string_view unit;
-};
-constexpr std::array<TextLine, kComparedCount> kTextLines{{
-    {"% Saturation = ", " %"},
-    {"Enthalpy = ", " kJ/kg"},
-    {"Moisture Content = ", " g/m3"},
-    {"Moisture Content = ", " kg/kg of dry air"},
-    {"Dew Point = ", " Celsius"},
-}};
+// The displayed value of each compared quantity.
+constexpr std::array<output::Field, kComparedCount> kShownField{
+    output::Field::RelativeHumidity, output::Field::Enthalpy, output::Field::AbsoluteHumidity,
+    output::Field::MoistureContent, output::Field::DewPoint};
 
 // The column at which the handbook's figure starts in the one-state text:
 // past the longest of the calculator's lines.
@@ -59,17 +51,14 @@ Comparisons Compare(const psychro::StateInputs& inputs, const psychro::StateText
   const double wet = inputs.wetPosition / 10.0;
   const double pressure = ValText(inputs.pressureText);
   const ashrae2017::Figures reference = ashrae2017::ComputeFigures(dry, wet, pressure);
+  const std::array<std::optional<double>, kComparedCount> figures{
+      reference.relativeHumidity, reference.enthalpy, reference.absoluteHumidity,
+      reference.moistureContent, reference.dewPoint};
+  const auto displays = StateDisplays(inputs, texts);
   Comparisons c;
-  auto set = [&c](Compared quantity, std::string_view display, std::optional<double> ref) {
-    c[Index(quantity)] = {ShownNumber(display), ref};
-  };
-  set(Compared::RelativeHumidity, texts.relativeHumidity.caption, reference.relativeHumidity);
-  set(Compared::Enthalpy, texts.enthalpy, reference.enthalpy);
-  set(Compared::AbsoluteHumidity, texts.moisture.absoluteHumidity.caption,
-      reference.absoluteHumidity);
-  set(Compared::MoistureContent, texts.moisture.moistureContent.caption,
-      reference.moistureContent);
-  set(Compared::DewPoint, texts.moisture.dewPoint.caption, reference.dewPoint);
+  for (std::size_t q = 0; q < kComparedCount; ++q) {
+    c[q] = {ShownNumber(displays[output::Index(kShownField[q])]), figures[q]};
+  }
   return c;
 }
 
@@ -117,8 +106,9 @@ std::string ReportTextWithReference(const psychro::StateInputs& inputs,
     const std::size_t lineStart = text.size();
     text.append(line);
     for (const ComparedDefinition& q : kCompared) {
-      const TextLine& shape = kTextLines[Index(q.quantity)];
-      if (!line.starts_with(shape.label) || !line.ends_with(shape.unit)) continue;
+      // The line of the figure, by the label and unit ReportText writes.
+      const output::FieldDefinition& shape = output::Definition(kShownField[Index(q.quantity)]);
+      if (!line.starts_with(shape.reportLabel) || !line.ends_with(shape.unit)) continue;
       const Comparison& comparison = c[Index(q.quantity)];
       const std::size_t width = text.size() - lineStart;
       text.append(width < kReferenceColumn ? kReferenceColumn - width : 1, ' ');
