@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "ashrae/ashrae2017.h"
 #include "chart/engine_adapter.h"
 #include "common/format_num.h"
 #include "common/number_to_text.h"
@@ -30,6 +31,7 @@ const Colour kSaturationColour{0.05, 0.25, 0.65};
 const Colour kHumidityColour{0.25, 0.45, 0.80};
 const Colour kWetBulbColour{0.10, 0.50, 0.20};
 const Colour kEnthalpyColour{0.70, 0.35, 0.05};
+const Colour kReferenceColour{0.80, 0.10, 0.35};
 
 // A point in data coordinates.
 struct DataPoint {
@@ -40,6 +42,15 @@ using DataCurve = std::vector<DataPoint>;
 // Integers (counts, the ticks' whole degrees) through the number rule of
 // every other figure.
 std::string Whole(double value) { return FormatNum(value, "0"); }
+
+// The moisture content of air at a relative humidity by the ASHRAE 2017
+// handbook's equations (eqs 5, 6 and 22): none where the vapour pressure
+// reaches the total pressure.
+std::optional<double> ReferenceMoisture(double dryC, double relativeHumidity, double pressure) {
+  const double pw = relativeHumidity / 100 * ashrae2017::SatPressure(dryC);
+  if (!(pressure > pw)) return std::nullopt;
+  return ashrae2017::kMolarMassRatio * pw / (pressure - pw);
+}
 
 // --- curves of the calculator's formulas -----------------------------------
 
@@ -425,6 +436,25 @@ Scene LayOutChart(const ChartSettings& settings, const ChartStates& states,
   }
   for (const auto& piece : saturation) placer.Avoid(piece);
 
+  // --- the handbook's saturation and 50 % lines beside them, dashed ---
+  // In a colour of their own: the handbook's saturation line runs within a
+  // line's width of the calculator's.
+  const Stroke referenceSaturationStroke{kReferenceColour, 1.6, {7, 4}};
+  const Stroke referenceHumidityStroke{kReferenceColour, 1.2, {7, 4}};
+  if (settings.reference) {
+    for (const DataCurve& piece :
+         CurveOverDry(0, [&](double t) { return ReferenceMoisture(t, 100, pressure); })) {
+      for (const auto& p :
+           addCurve(LineKind::ReferenceSaturation, 100, referenceSaturationStroke, piece)) {
+        placer.Avoid(p);
+      }
+    }
+    for (const DataCurve& piece :
+         CurveOverDry(0, [&](double t) { return ReferenceMoisture(t, 50, pressure); })) {
+      addCurve(LineKind::ReferenceHumidity, 50, referenceHumidityStroke, piece);
+    }
+  }
+
   // --- frame, ticks and their labels ---
   const Stroke frameStroke{kInk, 1.2, {}};
   scene.lines.push_back({LineKind::Frame, 0, frameStroke,
@@ -528,6 +558,10 @@ Scene LayOutChart(const ChartSettings& settings, const ChartStates& states,
   }
   notes.push_back("Lines by Aerimon's own formulas: relative humidity 10 to 90 %, wet bulb every "
                   "5 °C (dashed), enthalpy every 10 kJ/kg.");
+  if (settings.reference) {
+    notes.push_back("Red long dashes: saturation and 50 % by the ASHRAE Handbook - Fundamentals "
+                    "(2017), chapter 1, at the same pressure.");
+  }
   for (std::size_t i = 0; i < notes.size(); ++i) {
     Label label = placer.Make(notes[i], {plot.left, plot.bottom + 72 + 17.0 * i}, Align::Left,
                               kNoteSize, false, kInk);
@@ -547,6 +581,10 @@ Scene LayOutChart(const ChartSettings& settings, const ChartStates& states,
                              {"Relative humidity, %", humidityStroke, {}, {}},
                              {"Wet bulb, °C", wetStroke, {}, {}},
                              {"Enthalpy, kJ/kg", enthalpyStroke, {}, {}}};
+  if (settings.reference) {
+    entries.push_back({"Saturation, ASHRAE 2017", referenceSaturationStroke, {}, {}});
+    entries.push_back({"50 %, ASHRAE 2017", referenceHumidityStroke, {}, {}});
+  }
   if (states.useMarkers() && states.atOtherPressure() > 0 && states.atOtherPressure() < drawn) {
     entries.push_back({"State at " + NumberToText(pressure) + " kPa", {}, true, {}});
     entries.push_back({"State at another pressure", {}, false, {}});

@@ -56,6 +56,8 @@ enum class LineKind {
   Frame,
   Tick,
   Legend,
+  ReferenceSaturation,  // the ASHRAE 2017 handbook's, beside the calculator's
+  ReferenceHumidity,
 };
 
 struct Polyline {

@@ -19,6 +19,8 @@ struct ChartSettings {
   Style style = Style::Psychrometric;
   double pressure = 101.325;   // kPa; the chart's lines are drawn for it
   double maxMoisture = 0.030;  // kg/kg, the top of the moisture axis at most
+  // Also the ASHRAE 2017 handbook's saturation and 50 % lines, dashed.
+  bool reference = false;
 };
 
 // The chart's range of moisture content: 0 to the saturation content at

@@ -80,6 +80,7 @@ std::unique_ptr<ChartRun> ChartRun::Open(const ChartOptions& options, std::strin
     }
     settings.maxMoisture = *top;
   }
+  settings.reference = options.reference;
   if (const auto why = chart::SettingsProblem(settings)) {
     *problem = std::string(*why);
     return nullptr;

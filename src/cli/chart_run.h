@@ -22,6 +22,10 @@ namespace aerimon::cli {
 struct ChartOptions {
   std::optional<std::string_view> path;  // --chart FILE, "-" for standard output
   std::optional<std::string_view> format, pressure, maxMoisture, style;
+  // --reference: the handbook's saturation and 50 % lines beside the
+  // calculator's. Not a chart option of its own: it also adds the reference
+  // figures to the rows.
+  bool reference = false;
   bool Any() const { return path || format || pressure || maxMoisture || style; }
 };
 

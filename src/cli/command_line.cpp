@@ -178,6 +178,7 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::istream& in
   std::unique_ptr<ChartRun> chart;
   if (options.chart.Any()) {
     std::string problem;
+    options.chart.reference = options.reference;
     chart = ChartRun::Open(options.chart, &problem);
     if (!chart) return UsageError(errors, problem);
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ashrae/ashrae2017.h"
 #include "chart/engine_adapter.h"
 #include "chart/layout.h"
 #include "chart/render.h"
@@ -210,6 +211,56 @@ TEST(ChartLayoutStates, MarkersAndDensitySitWhereTheAxesPutTheState) {
     EXPECT_NE(lone, 0u);
     EXPECT_NE(busy, lone);  // shaded by count
     EXPECT_EQ(pixelAt(axes.Map(30.0, 0.005)), 0u);
+  }
+}
+
+// With --reference the chart also holds the ASHRAE 2017 handbook's
+// saturation and 50 % lines, dashed, where the handbook's equations put them
+// at the chart's pressure; without it, neither.
+TEST(ChartReference, HandbooksSaturationAndHalfLinesDashedWhereItsEquationsPutThem) {
+  for (const Style style : {Style::Psychrometric, Style::Mollier}) {
+    for (const double pressure : {101.325, 80.0}) {
+      for (const bool reference : {true, false}) {
+        SCOPED_TRACE(testing::Message() << (style == Style::Mollier ? "mollier " : "psychrometric ")
+                                        << pressure << (reference ? " with" : " without"));
+        ChartSettings settings;
+        settings.style = style;
+        settings.pressure = pressure;
+        settings.reference = reference;
+        const ChartStates states(MoistureTop(settings));
+        const CairoTextMetrics metrics;
+        const Scene scene = LayOutChart(settings, states, metrics);
+        const ChartAxes axes(style, scene.plot, states.moistureTop());
+        int points[2] = {0, 0};
+        for (const Polyline& line : scene.lines) {
+          const bool saturation = line.kind == LineKind::ReferenceSaturation;
+          if (!saturation && line.kind != LineKind::ReferenceHumidity) continue;
+          EXPECT_FALSE(line.stroke.dashes.empty());
+          const double rh = saturation ? 100 : 50;
+          for (const Point& p : line.points) {
+            double dry = 0, moisture = 0;
+            axes.Unmap(p, &dry, &moisture);
+            const double pw = pressure * moisture / (ashrae2017::kMolarMassRatio + moisture);
+            // Vertices lie on the curve; where it meets the frame, a point
+            // between two vertices a tenth of a degree apart.
+            EXPECT_NEAR(100 * pw / ashrae2017::SatPressure(dry), rh, 0.002 * rh)
+                << dry << " " << moisture;
+            ++points[saturation ? 0 : 1];
+          }
+        }
+        if (reference) {
+          EXPECT_GT(points[0], 100);
+          EXPECT_GT(points[1], 100);
+        } else {
+          EXPECT_EQ(points[0] + points[1], 0);
+        }
+        int legend = 0;
+        for (const Label& label : scene.labels) {
+          legend += label.text.find("ASHRAE") != std::string::npos;
+        }
+        EXPECT_EQ(legend, reference ? 3 : 0);  // two legend entries and the footnote
+      }
+    }
   }
 }
 

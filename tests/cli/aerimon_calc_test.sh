@@ -56,6 +56,12 @@ reference_header="${header%\\|},ref_rh,ref_enthalpy,ref_abs_humidity,ref_moistur
 expect "batch with the reference" 0 \
   "$reference_header${default_row%\\|},51\\.5597,39\\.1336,8\\.9129,0\\.0074910,9\\.7290,-0\\.5397,-0\\.5336,0\\.0071,-0\\.0000010,-0\\.0390\\|60\\.0,.*,\\*+,101\\.325,0\\.0,0\\.00,,,,,,,,,,\\|\$" \
   '' '20,14\n60,0\n' --csv --reference --jobs 3
+# With a chart, --reference also draws the handbook's saturation and 50 %
+# lines, in long dashes (7 on, 4 off) of their own; without it there are none.
+"$calc" 20 14 --reference --chart "$work/reference.svg" >/dev/null || fail "chart with the reference: exit status $?"
+"$calc" 20 14 --chart "$work/plain.svg" >/dev/null || fail "chart without the reference: exit status $?"
+[ "$(grep -c 'stroke-dasharray:7,4' "$work/reference.svg")" -ge 2 ] || fail "chart with the reference: no long-dashed lines"
+! grep -q 'stroke-dasharray:7,4' "$work/plain.svg" || fail "chart without the reference: long-dashed lines"
 
 # Only the tool's own header is skipped: any other first line is a row, and
 # one that is not a row is reported as line 1.
