@@ -81,6 +81,8 @@ TEST(ReferenceCsv, ColumnsForATableOfStates) {
        "the reference at the row's pressure (the calculator's enthalpy reads none)"},
       {"25.04,17.96,50.0", "58.1331,85.7644,13.3890,0.0237937,16.2047,-0.3631,-32.0444,0.2210,0.0003963,0.3553",
        "the temperatures as the bars hold them, to one decimal"},
+      {"10,3", "24.5332,14.7332,2.3054,0.0018547,-8.3258,-1.3232,-0.9132,-0.1054,-0.0000847,-1.6742",
+       "a dew point below zero: the display \"- 10.00\" reads -10"},
       {"10,0.5", "1.2068,10.2892,0.1134,0.0000910,-38.7295,,-1.2492,,,",
        "the calculator shows < 0 and *******: no difference, the reference stays"},
       {"60,0", ",,,,,,,,,", "no humidity by either: all empty"},
