@@ -31,6 +31,9 @@ const char* KindName(chart::LineKind kind) {
     case chart::LineKind::Enthalpy: return "enthalpy";
     case chart::LineKind::Frame: return "frame";
     case chart::LineKind::Tick: return "tick";
+    case chart::LineKind::ReferenceSaturation: return "reference-saturation";
+    case chart::LineKind::ReferenceHumidity: return "reference-relative-humidity";
+    case chart::LineKind::Contour: return "contour";
     case chart::LineKind::Legend: break;
   }
   return "legend";
