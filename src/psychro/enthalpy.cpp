@@ -2,32 +2,49 @@
 #include "psychro/enthalpy.h"
 
 #include <cmath>
-#include <optional>
+#include <cstddef>
 
 #include "common/format_num.h"
 #include "common/single_store.h"
-#include "common/val_text.h"
-#include "psychro/label_text.h"
+#include "psychro/relative_humidity.h"
+#include "psychro/shared_memo.h"
 
 namespace aerimon::psychro {
 namespace {
 
-// The enthalpy in kJ/kg after its correction; no value where a step leaves
-// the number range (760 - pv == 0 divides by zero; a huge displayed RH can
-// make pv overflow). The divisions are left to IEEE arithmetic and every
-// stored intermediate is checked.
-std::optional<double> Enthalpy(std::int16_t dryPosition, std::string_view humCaption) {
-  // Saturation pressure by its own formula: the exponential of x cut after
-  // the sixth power of its series, summed in this order, which the captions
-  // depend on to the last digit.
+// Saturation pressure by the enthalpy's own formula: the exponential of x cut
+// after the sixth power of its series, summed in this order, which the
+// captions depend on to the last digit.
+double Series(std::int16_t dryPosition) {
   const double x = 16.5 - 4949 / (dryPosition / 10.0 + 273.15);
   double s = (x + 1) + std::pow(x, 2) / 2;
   s = s + std::pow(x, 3) / 6;
   s = s + std::pow(x, 4) / 24;
   s = s + std::pow(x, 5) / 120;
-  const double series = s + std::pow(x, 6) / 720;
+  return s + std::pow(x, 6) / 720;
+}
 
-  const double rh = ValText(humCaption);  // %, as displayed
+// The series depends on the dry bulb alone: over the bar's range each value
+// is computed once.
+constexpr int kBarPositions = 601;
+SharedMemo<kBarPositions> seriesValues;
+
+double SeriesAt(std::int16_t dryPosition) {
+  if (dryPosition < 0 || dryPosition >= kBarPositions) return Series(dryPosition);
+  return seriesValues.Get(static_cast<std::size_t>(dryPosition),
+                          [dryPosition] { return Series(dryPosition); });
+}
+
+constexpr NumberPattern kPattern(" 0.00");
+
+}  // namespace
+
+// The divisions are left to IEEE arithmetic (760 - pv == 0 divides by zero;
+// a huge displayed RH can make pv overflow) and every stored intermediate is
+// checked.
+std::optional<double> Enthalpy(std::int16_t dryPosition, double shownRelativeHumidity) {
+  const double series = SeriesAt(dryPosition);
+  const double rh = shownRelativeHumidity;  // %
   // Vapour pressure in mmHg; 3800000 * 6.83e-8 is 0.25954 per %.
   const auto pv = StoreDouble(((rh * 3800000) * series) * 6.83e-8);
   if (!pv) return std::nullopt;
@@ -53,15 +70,21 @@ std::optional<double> Enthalpy(std::int16_t dryPosition, std::string_view humCap
   return StoreDouble(*h + 55);
 }
 
-}  // namespace
+WideCaption EnthalpyText(const std::optional<double>& enthalpy) {
+  WideCaption text;
+  if (!enthalpy) {
+    text = kNoValue;
+  } else {
+    FormatNumInto(text, *enthalpy, kPattern);
+  }
+  return text;
+}
 
-std::string CalcEnthalpy(std::int16_t dryPosition, std::string_view humCaption) {
-  // A relative humidity that could not be computed has no enthalpy either;
-  // read as a number the marker would pass for dry air.
-  if (humCaption == kNoValue) return std::string(kNoValue);
-  const auto h = Enthalpy(dryPosition, humCaption);
-  if (!h) return std::string(kNoValue);
-  return FormatNum(*h, " 0.00");
+WideCaption CalcEnthalpy(std::int16_t dryPosition, std::string_view humCaption) {
+  // A relative humidity that could not be computed has no enthalpy either.
+  const std::optional<double> rh = ReadHumidityCaption(humCaption);
+  if (!rh) return EnthalpyText(std::nullopt);
+  return EnthalpyText(Enthalpy(dryPosition, *rh));
 }
 
 }  // namespace aerimon::psychro

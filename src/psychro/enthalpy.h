@@ -1,16 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <string_view>
+
+#include "psychro/label_text.h"
 
 namespace aerimon::psychro {
 
-// Enthalpy caption (lblEnthalpy, kJ/kg, " 0.00"), from the dry-bulb bar
-// position and the relative humidity as lblHum displays it. The label has
-// no colour states; a result that cannot be computed (a value out of the
-// double or float range at a store, or a humidity caption that is itself
-// kNoValue) gives kNoValue.
-std::string CalcEnthalpy(std::int16_t dryPosition, std::string_view humCaption);
+// Specific enthalpy of the moist air (kJ per kg of dry air, after its
+// correction) from the dry-bulb bar position and the relative humidity as
+// lblHum shows it (%, ShownRelativeHumidity). No value where a step leaves
+// the number range.
+std::optional<double> Enthalpy(std::int16_t dryPosition, double shownRelativeHumidity);
+
+// Caption of lblEnthalpy (" 0.00"); the label has no colour states. No value
+// (a result that cannot be computed, or no relative humidity) gives kNoValue.
+WideCaption EnthalpyText(const std::optional<double>& enthalpy);
+
+// The same from the relative humidity as lblHum displays it; a caption that
+// is itself kNoValue gives kNoValue.
+WideCaption CalcEnthalpy(std::int16_t dryPosition, std::string_view humCaption);
 
 }  // namespace aerimon::psychro

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include <string>
 #include <string_view>
+
+#include "common/inline_text.h"
 
 namespace aerimon::psychro {
 
@@ -9,9 +10,18 @@ namespace aerimon::psychro {
 // black text, valid light green with black text, error blue with white text.
 enum class ColourState { Neutral, Valid, Error };
 
+// A caption held in place. Every caption with colour states fits in 48
+// characters: a single-precision result through its pattern (at most a sign,
+// the pattern and 39 integer digits), the dew point (its search keeps it
+// within a few thousand degrees) and the markers.
+using Caption = InlineText<48>;
+// A double-precision result of any finite magnitude through a pattern of up
+// to ten characters (the enthalpy, the velocity pressure).
+using WideCaption = InlineText<320>;
+
 // What a procedure writes into a result label that has colour states.
 struct LabelText {
-  std::string caption;
+  Caption caption;
   ColourState state;
   friend bool operator==(const LabelText&, const LabelText&) = default;
 };

@@ -2,43 +2,36 @@
 #include "psychro/moisture.h"
 
 #include <cmath>
-#include <optional>
-#include <string>
 
 #include "common/format_num.h"
 #include "common/single_store.h"
-#include "common/text_to_number.h"
-#include "common/val_text.h"
+#include "psychro/pressure_reading.h"
+#include "psychro/relative_humidity.h"
 #include "psychro/sat_pressure.h"
 
 namespace aerimon::psychro {
 namespace {
 
-// Moisture content and absolute humidity as stored in single precision.
-struct Moisture {
-  std::optional<float> content;   // g, kg/kg of dry air
-  std::optional<float> absolute;  // a, g/m3; only with every store in range
-};
+constexpr NumberPattern kContentPattern(" 0.00000");
+constexpr NumberPattern kAbsolutePattern(" 0.00");
+constexpr NumberPattern kDewPointPattern(" 0.00");
+
+// gs from the saturation pressure ps (kPa, double) at the dry bulb. The
+// factor 0.624 (not the textbook 0.622) and 0.9 ps in the denominator are
+// this calculator's calibration.
+std::optional<float> SaturationContent(double ps, double pressure) {
+  const double denominator = pressure - ps * 0.9;  // kPa
+  if (!(denominator > 0)) return std::nullopt;
+  return StoreSingle((ps * 0.624) / denominator);
+}
 
 // The divisions are left to IEEE arithmetic: a quotient out of the float
 // range (a tiny denominator, a huge pressure) is an infinity or a huge value
 // that the next float store rejects, so no out-of-range value is converted.
-Moisture ComputeMoisture(std::int16_t dryPosition, std::string_view pressureText,
-                         std::string_view humCaption) {
+Moisture MoistureFrom(float t, double ps, double pressure, double rh) {
   Moisture m;
-  const float t = *StoreSingle(dryPosition / 10.0 + 273.15);  // K
-  const double ps = SatPressure(t);                           // kPa, double here
-  const double pressure = ValText(pressureText);              // kPa
-  // Moisture content at saturation. The factor 0.624 (not the textbook
-  // 0.622) and 0.9 ps in the denominator are this calculator's calibration.
-  // At or below 0.9 ps (a pressure of 0, or a negative one, included) the
-  // saturation content would be infinite or negative, which no air has:
-  // there is no moisture result then.
-  const double denominator = pressure - ps * 0.9;  // kPa
-  if (!(denominator > 0)) return m;
-  const auto gs = StoreSingle((ps * 0.624) / denominator);
+  const auto gs = SaturationContent(ps, pressure);
   if (!gs) return m;
-  const double rh = ValText(humCaption);  // %, as displayed
   m.content = StoreSingle((rh * *gs) / 100);
   if (!m.content) return m;
   // Specific volume from the gas constants of dry air (0.287) and of water
@@ -49,33 +42,32 @@ Moisture ComputeMoisture(std::int16_t dryPosition, std::string_view pressureText
   return m;
 }
 
-LabelText NoValue() { return {std::string(kNoValue), ColourState::Error}; }
-
-std::optional<double> VapourPressure(std::string_view pressureText,
-                                     const std::optional<float>& content) {
-  // The dew point needs the pressure text to be wholly a number: a text with
-  // a unit after the number has none, although ValText read it for the rest.
-  const auto pressure = TextToNumber(pressureText);
-  if (!pressure || !content) return std::nullopt;
-  const double g = *content;
-  // 1.004 rather than 1 is this calculator's calibration of the mixing ratio.
-  return (*pressure * g) / (g * 1.004 + 0.624);
-}
-
-LabelText DewPoint(std::string_view pressureText, std::string_view humCaption,
-                   const std::optional<float>& content) {
-  // A displayed relative humidity of 0 (or "< 0") has no dew point.
-  if (!(ValText(humCaption) > 0)) return NoValue();
-  const auto pv = VapourPressure(pressureText, content);
-  if (!pv) return NoValue();
-  const DewPointSearch search = FindDewPoint(*pv);
-  if (!search.found) return NoValue();
-  return {FormatNum(search.td, " 0.00"), ColourState::Neutral};
-}
+LabelText NoValue() { return {kNoValue, ColourState::Error}; }
 
 bool InBand(double ratio) { return ratio < 1.01 && ratio > 0.99; }
 
 }  // namespace
+
+std::optional<float> SaturationMoistureContent(float kelvin, double pressure) {
+  return SaturationContent(SatPressure(kelvin), pressure);
+}
+
+Moisture MoistureAt(float kelvin, double pressure, double relativeHumidity) {
+  return MoistureFrom(kelvin, SatPressure(kelvin), pressure, relativeHumidity);
+}
+
+Moisture MoistureAtBar(std::int16_t dryPosition, double pressure, double relativeHumidity) {
+  return MoistureFrom(BarKelvin(dryPosition), SatPressureAtBar(dryPosition), pressure,
+                      relativeHumidity);
+}
+
+std::optional<double> DewPointVapourPressure(const std::optional<double>& wholePressure,
+                                             const std::optional<float>& content) {
+  if (!wholePressure || !content) return std::nullopt;
+  const double g = *content;
+  // 1.004 rather than 1 is this calculator's calibration of the mixing ratio.
+  return (*wholePressure * g) / (g * 1.004 + 0.624);
+}
 
 DewPointSearch FindDewPoint(double vapourPressure /* kPa */) {
   DewPointSearch search{false, 0.0, 0};
@@ -90,10 +82,9 @@ DewPointSearch FindDewPoint(double vapourPressure /* kPa */) {
   auto evaluate = [&]() {
     if (search.evaluations >= kMaxDewPointEvaluations) return false;
     search.td = step + search.td;
-    const double kelvin = search.td + 273.15;
     ++search.evaluations;
-    if (!(kelvin > 0)) return false;
-    ps = SatPressure(kelvin);
+    if (!(search.td + 273.15 > 0)) return false;
+    ps = SatPressureAtDewCandidate(search.td);
     return std::isfinite(ps);
   };
   while (true) {
@@ -114,32 +105,63 @@ DewPointSearch FindDewPoint(double vapourPressure /* kPa */) {
   return search;
 }
 
-std::optional<double> DewPointVapourPressure(std::int16_t dryPosition,
-                                             std::string_view pressureText,
-                                             std::string_view humCaption) {
-  return VapourPressure(pressureText,
-                        ComputeMoisture(dryPosition, pressureText, humCaption).content);
+std::optional<double> DewPoint(double shownRelativeHumidity,
+                               const std::optional<double>& wholePressure,
+                               const std::optional<float>& content) {
+  // A displayed relative humidity of 0 (or "< 0") has no dew point. The dew
+  // point needs the pressure text to be wholly a number: a text with a unit
+  // after the number has none, although ValText read it for the rest.
+  if (!(shownRelativeHumidity > 0)) return std::nullopt;
+  const auto pv = DewPointVapourPressure(wholePressure, content);
+  if (!pv) return std::nullopt;
+  const DewPointSearch search = FindDewPoint(*pv);
+  if (!search.found) return std::nullopt;
+  return search.td;
+}
+
+MoistureTexts NoMoistureTexts() { return {NoValue(), NoValue(), NoValue()}; }
+
+MoistureTexts MoistureTextsOf(const Moisture& moisture, const std::optional<double>& dewPoint) {
+  MoistureTexts texts;
+  if (dewPoint) {
+    texts.dewPoint.state = ColourState::Neutral;
+    FormatNumInto(texts.dewPoint.caption, *dewPoint, kDewPointPattern);
+  } else {
+    texts.dewPoint = NoValue();
+  }
+  if (!moisture.absolute) {
+    texts.moistureContent = NoValue();
+    texts.absoluteHumidity = NoValue();
+  } else if (*moisture.absolute > 0) {
+    texts.absoluteHumidity.state = ColourState::Valid;
+    FormatNumInto(texts.absoluteHumidity.caption, *moisture.absolute, kAbsolutePattern);
+    texts.moistureContent.state = ColourState::Valid;
+    FormatNumInto(texts.moistureContent.caption, *moisture.content, kContentPattern);
+  } else {
+    texts.absoluteHumidity = {kBelowZero, ColourState::Error};
+    texts.moistureContent = {kBelowZero, ColourState::Error};
+  }
+  return texts;
 }
 
 MoistureTexts CalcMoisture(std::int16_t dryPosition, std::string_view pressureText,
                            std::string_view humCaption) {
   // A relative humidity that could not be computed leaves nothing to base
-  // the moisture on (read as a number the marker would pass for dry air).
-  if (humCaption == kNoValue) return {NoValue(), NoValue(), NoValue()};
-  const Moisture m = ComputeMoisture(dryPosition, pressureText, humCaption);
-  MoistureTexts texts;
-  texts.dewPoint = DewPoint(pressureText, humCaption, m.content);
-  if (!m.absolute) {
-    texts.moistureContent = NoValue();
-    texts.absoluteHumidity = NoValue();
-  } else if (*m.absolute > 0) {
-    texts.absoluteHumidity = {FormatNum(*m.absolute, " 0.00"), ColourState::Valid};
-    texts.moistureContent = {FormatNum(*m.content, " 0.00000"), ColourState::Valid};
-  } else {
-    texts.absoluteHumidity = {std::string(kBelowZero), ColourState::Error};
-    texts.moistureContent = {std::string(kBelowZero), ColourState::Error};
-  }
-  return texts;
+  // the moisture on.
+  const std::optional<double> rh = ReadHumidityCaption(humCaption);
+  if (!rh) return NoMoistureTexts();
+  const PressureReading pressure = ReadPressureText(pressureText);
+  const Moisture m = MoistureAtBar(dryPosition, pressure.leading, *rh);
+  return MoistureTextsOf(m, DewPoint(*rh, pressure.whole, m.content));
+}
+
+std::optional<double> DewPointVapourPressure(std::int16_t dryPosition,
+                                             std::string_view pressureText,
+                                             std::string_view humCaption) {
+  const std::optional<double> rh = ReadHumidityCaption(humCaption);
+  const PressureReading pressure = ReadPressureText(pressureText);
+  return DewPointVapourPressure(pressure.whole,
+                                MoistureAtBar(dryPosition, pressure.leading, rh.value_or(0)).content);
 }
 
 }  // namespace aerimon::psychro

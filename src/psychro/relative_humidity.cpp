@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "psychro/relative_humidity.h"
 
-#include <optional>
-#include <string>
-
 #include "common/format_num.h"
 #include "common/single_store.h"
 #include "common/val_text.h"
@@ -15,35 +12,61 @@ namespace {
 // Psychrometer coefficient, per kelvin of wet-bulb depression.
 constexpr double kPsychrometerCoefficient = 0.000666;
 
-// The relative humidity in %, as stored in single precision; no value when a
-// store leaves the float range (a pressure of the order of 1e40 kPa makes
-// the vapour pressure overflow).
+constexpr NumberPattern kPattern(" 0.00");
+
+}  // namespace
+
 std::optional<float> RelativeHumidity(std::int16_t wetPosition, std::int16_t dryPosition,
-                                      std::string_view pressureText) {
-  // Both kelvin values are in float range for every 16-bit position.
-  const float tw = *StoreSingle(wetPosition / 10.0 + 273.15);
-  const float td = *StoreSingle(dryPosition / 10.0 + 273.15);
-  const auto pw = StoreSingle(SatPressure(tw));
+                                      double pressure) {
+  const float tw = BarKelvin(wetPosition);
+  const float td = BarKelvin(dryPosition);
+  const auto pw = StoreSingle(SatPressureAtBar(wetPosition));
   if (!pw) return std::nullopt;
-  const double pressure = ValText(pressureText);  // kPa
   const auto pv = StoreSingle(*pw - ((static_cast<double>(td) - tw) * pressure) *
                                         kPsychrometerCoefficient);
   if (!pv) return std::nullopt;
-  const auto ps = StoreSingle(SatPressure(td));
+  const auto ps = StoreSingle(SatPressureAtBar(dryPosition));
   if (!ps) return std::nullopt;
   // ps is positive for any kelvin value a position gives, so the division is
   // defined; an out-of-range quotient is caught by the store.
   return StoreSingle((*pv * 100.0) / *ps);
 }
 
-}  // namespace
+std::optional<double> ShownRelativeHumidity(const std::optional<float>& relativeHumidity) {
+  if (!relativeHumidity) return std::nullopt;
+  if (!(*relativeHumidity >= 0)) return 0.0;  // "< 0" reads as 0
+  // The caption shows n hundredths; ValText reads those digits as the
+  // integer n divided by 100, one correctly rounded division, which is this
+  // division wherever n is exact in a double.
+  unsigned long long hundredths;
+  if (ShownScaledInteger(*relativeHumidity, 2, hundredths)) {
+    return static_cast<double>(hundredths) / 100.0;
+  }
+  return ValText(FormatNum(*relativeHumidity, kPattern.text()));
+}
+
+std::optional<double> ReadHumidityCaption(std::string_view caption) {
+  // Read as a number the marker would pass for dry air.
+  if (caption == kNoValue) return std::nullopt;
+  return ValText(caption);
+}
+
+LabelText RelativeHumidityText(const std::optional<float>& relativeHumidity) {
+  LabelText text{{}, ColourState::Error};
+  if (!relativeHumidity) {
+    text.caption = kNoValue;
+  } else if (*relativeHumidity >= 0) {
+    text.state = ColourState::Valid;
+    FormatNumInto(text.caption, *relativeHumidity, kPattern);
+  } else {
+    text.caption = kBelowZero;
+  }
+  return text;
+}
 
 LabelText CalcRH(std::int16_t wetPosition, std::int16_t dryPosition,
                  std::string_view pressureText) {
-  const auto rh = RelativeHumidity(wetPosition, dryPosition, pressureText);
-  if (!rh) return {std::string(kNoValue), ColourState::Error};
-  if (*rh >= 0) return {FormatNum(*rh, " 0.00"), ColourState::Valid};
-  return {std::string(kBelowZero), ColourState::Error};
+  return RelativeHumidityText(RelativeHumidity(wetPosition, dryPosition, ValText(pressureText)));
 }
 
 }  // namespace aerimon::psychro

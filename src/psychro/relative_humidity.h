@@ -1,17 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "psychro/label_text.h"
 
 namespace aerimon::psychro {
 
-// Relative humidity (caption and state of lblHum) by the psychrometer
-// equation, from the wet- and dry-bulb bar positions (tenths of a degree
-// Celsius) and the pressure box text (kPa, read with ValText).
-// Valid: " 0.00" of RH; RH < 0: "< 0" in the error state; no result: kNoValue
-// in the error state.
+// Relative humidity (%) by the psychrometer equation, stored in single
+// precision, from the wet- and dry-bulb bar positions (tenths of a degree
+// Celsius) and the pressure (kPa, as ValText reads the pressure box). No
+// value where a store leaves the float range (a pressure of the order of
+// 1e40 kPa makes the vapour pressure overflow).
+std::optional<float> RelativeHumidity(std::int16_t wetPosition, std::int16_t dryPosition,
+                                      double pressure);
+
+// The relative humidity as the enthalpy and the moisture take it: the value
+// lblHum shows, read back. That is the two-decimal display of the stored
+// value, 0 where it shows "< 0", and no value where it shows kNoValue.
+std::optional<double> ShownRelativeHumidity(const std::optional<float>& relativeHumidity);
+
+// The same from a caption as lblHum holds it: kNoValue has no value, any
+// other caption is ValText of it.
+std::optional<double> ReadHumidityCaption(std::string_view caption);
+
+// Caption and state of lblHum. Valid: " 0.00" of RH; RH < 0: "< 0" in the
+// error state; no result: kNoValue in the error state.
+LabelText RelativeHumidityText(const std::optional<float>& relativeHumidity);
+
+// The same from the pressure box text (read with ValText).
 LabelText CalcRH(std::int16_t wetPosition, std::int16_t dryPosition,
                  std::string_view pressureText);
 

@@ -3,19 +3,40 @@
 
 namespace aerimon::psychro {
 
-StateTexts ComputeState(const StateInputs& inputs) {
-  StateTexts texts;
-  texts.dry = ChangeDisplay(inputs.dryPosition);
-  texts.wet = ChangeDisplay(inputs.wetPosition);
+StateResults ComputeResults(std::int16_t dryPosition, std::int16_t wetPosition,
+                            std::int16_t velocityPosition, const PressureReading& pressure) {
+  StateResults r;
+  r.relativeHumidity = RelativeHumidity(wetPosition, dryPosition, pressure.leading);
   // The relative humidity reaches the enthalpy and the moisture only as the
   // caption it is shown with.
-  texts.relativeHumidity = CalcRH(inputs.wetPosition, inputs.dryPosition, inputs.pressureText);
-  texts.enthalpy = CalcEnthalpy(inputs.dryPosition, texts.relativeHumidity.caption);
-  texts.moisture = CalcMoisture(inputs.dryPosition, inputs.pressureText,
-                                texts.relativeHumidity.caption);
-  texts.velocity = CalcVelocityPressure(inputs.velocityPosition, inputs.dryPosition,
-                                        inputs.pressureText);
-  return texts;
+  r.shownRelativeHumidity = ShownRelativeHumidity(r.relativeHumidity);
+  if (r.shownRelativeHumidity) {
+    const double rh = *r.shownRelativeHumidity;
+    r.enthalpy = Enthalpy(dryPosition, rh);
+    r.moisture = MoistureAtBar(dryPosition, pressure.leading, rh);
+    r.dewPoint = DewPoint(rh, pressure.whole, r.moisture.content);
+  }
+  r.velocityPressure = VelocityPressure(velocityPosition, dryPosition, pressure.leading);
+  return r;
+}
+
+StateTexts TextsOf(std::int16_t dryPosition, std::int16_t wetPosition,
+                   std::int16_t velocityPosition, const StateResults& results) {
+  // Each text is built in its place in the state.
+  return {ChangeDisplay(dryPosition),
+          ChangeDisplay(wetPosition),
+          RelativeHumidityText(results.relativeHumidity),
+          EnthalpyText(results.enthalpy),
+          results.shownRelativeHumidity ? MoistureTextsOf(results.moisture, results.dewPoint)
+                                        : NoMoistureTexts(),
+          VelocityTextsOf(velocityPosition, results.velocityPressure)};
+}
+
+StateTexts ComputeState(const StateInputs& inputs) {
+  const PressureReading pressure = ReadPressureText(inputs.pressureText);
+  return TextsOf(inputs.dryPosition, inputs.wetPosition, inputs.velocityPosition,
+                 ComputeResults(inputs.dryPosition, inputs.wetPosition, inputs.velocityPosition,
+                                pressure));
 }
 
 }  // namespace aerimon::psychro

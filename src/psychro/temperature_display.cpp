@@ -13,17 +13,22 @@ namespace {
 // Fahrenheit value are single stores; every 16-bit position keeps them in
 // float range.
 float Celsius(std::int16_t position) { return *StoreSingle(position / 10.0); }
+
+constexpr NumberPattern kChangePattern(" ##0.0");
+constexpr NumberPattern kScrollPattern("###.0");
 float Fahrenheit(float celsius) {
   return *StoreSingle(((static_cast<double>(celsius) * 9) / 5) + 32);
 }
 
 TemperatureTexts FormatChangeDisplay(std::int16_t position) {
   const float t = Celsius(position);
-  constexpr std::string_view kPattern = " ##0.0";
   // The kelvin value is the single t widened to double plus 273.15, so
   // 0.7 degrees shows 273.8 (0.699999988 + 273.15 rounds down).
-  return {FormatNum(t, kPattern), FormatNum(static_cast<double>(t) + 273.15, kPattern),
-          FormatNum(Fahrenheit(t), kPattern)};
+  TemperatureTexts texts;
+  FormatNumInto(texts.celsius, t, kChangePattern);
+  FormatNumInto(texts.kelvin, static_cast<double>(t) + 273.15, kChangePattern);
+  FormatNumInto(texts.fahrenheit, Fahrenheit(t), kChangePattern);
+  return texts;
 }
 
 // The displays of the temperature bars' whole range (0.0 to 60.0 degrees),
@@ -52,10 +57,12 @@ TemperatureTexts ChangeDisplay(std::int16_t position) {
 
 TemperatureTexts ScrollDisplay(std::int16_t position) {
   const float t = Celsius(position);
-  constexpr std::string_view kPattern = "###.0";
   // While dragging, the kelvin value is t + 273 stored in single precision.
-  return {FormatNum(t, kPattern), FormatNum(*StoreSingle(static_cast<double>(t) + 273), kPattern),
-          FormatNum(Fahrenheit(t), kPattern)};
+  TemperatureTexts texts;
+  FormatNumInto(texts.celsius, t, kScrollPattern);
+  FormatNumInto(texts.kelvin, *StoreSingle(static_cast<double>(t) + 273), kScrollPattern);
+  FormatNumInto(texts.fahrenheit, Fahrenheit(t), kScrollPattern);
+  return texts;
 }
 
 }  // namespace aerimon::psychro

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdint>
-#include <string>
+
+#include "common/inline_text.h"
 
 namespace aerimon::psychro {
 
 // The three displays of one temperature: the Celsius text box and the kelvin
 // and Fahrenheit labels.
+// Every 16-bit position gives at most 8 characters ("- 3276.8").
 struct TemperatureTexts {
-  std::string celsius;
-  std::string kelvin;
-  std::string fahrenheit;
+  using Text = InlineText<16>;
+  Text celsius;
+  Text kelvin;
+  Text fahrenheit;
   friend bool operator==(const TemperatureTexts&, const TemperatureTexts&) = default;
 };
 

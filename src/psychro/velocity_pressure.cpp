@@ -6,33 +6,52 @@
 #include "common/format_num.h"
 #include "common/single_store.h"
 #include "common/val_text.h"
-#include "psychro/label_text.h"
 
 namespace aerimon::psychro {
+namespace {
 
-VelocityTexts CalcVelocityPressure(std::int16_t velocityPosition, std::int16_t dryPosition,
-                                   std::string_view pressureText) {
-  VelocityTexts texts;
+constexpr NumberPattern kVelocityPattern(" 0.0");
+constexpr NumberPattern kPressurePattern(" 0.00");
+
+}  // namespace
+
+float Velocity(std::int16_t velocityPosition) {
   // Every 16-bit position divided by 10 is in float range.
-  texts.velocity = FormatNum(*StoreSingle(velocityPosition / 10.0), " 0.0");
+  return *StoreSingle(velocityPosition / 10.0);
+}
 
-  const double pressure = ValText(pressureText);  // kPa
-  const double speed = velocityPosition / 10.0;   // m/s
+double VelocityPressure(std::int16_t velocityPosition, std::int16_t dryPosition, double pressure) {
+  const double speed = velocityPosition / 10.0;  // m/s
   const double squared = std::pow(speed, 2);
   // Air density relative to the reference state 101.325 kPa, 293 K, times
   // 0.6 (half the reference density), formed left to right. The offset is
   // 273 here, not 273.15. The dry bulb never makes the divisor 0 within the
-  // bar's range; outside it, IEEE division gives a non-finite value that is
-  // caught below like the overflow of a huge pressure.
+  // bar's range; outside it, IEEE division gives a non-finite value that the
+  // caption shows as kNoValue like the overflow of a huge pressure.
   double factor = pressure * 0.6;
   factor = factor / 101.325;
   factor = factor * 293;
   factor = factor / (dryPosition / 10.0 + 273);
   // Still air has no velocity pressure whatever the pressure, also where
   // the density factor of an absurd pressure overflowed (0 * inf is NaN).
-  const double vp = squared == 0 ? 0.0 : squared * factor;  // Pa
-  texts.velocityPressure = std::isfinite(vp) ? FormatNum(vp, " 0.00") : std::string(kNoValue);
+  return squared == 0 ? 0.0 : squared * factor;  // Pa
+}
+
+VelocityTexts VelocityTextsOf(std::int16_t velocityPosition, double velocityPressure) {
+  VelocityTexts texts;
+  FormatNumInto(texts.velocity, Velocity(velocityPosition), kVelocityPattern);
+  if (std::isfinite(velocityPressure)) {
+    FormatNumInto(texts.velocityPressure, velocityPressure, kPressurePattern);
+  } else {
+    texts.velocityPressure = kNoValue;
+  }
   return texts;
+}
+
+VelocityTexts CalcVelocityPressure(std::int16_t velocityPosition, std::int16_t dryPosition,
+                                   std::string_view pressureText) {
+  return VelocityTextsOf(velocityPosition,
+                         VelocityPressure(velocityPosition, dryPosition, ValText(pressureText)));
 }
 
 }  // namespace aerimon::psychro

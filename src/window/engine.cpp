@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/engine.h"
 
+#include <optional>
+
 #include "common/number_to_text.h"
 #include "psychro/entered_text.h"
 #include "psychro/enthalpy.h"
 #include "psychro/label_text.h"
 #include "psychro/moisture.h"
+#include "psychro/pressure_reading.h"
 #include "psychro/relative_humidity.h"
 #include "psychro/temperature_display.h"
 #include "psychro/velocity_pressure.h"
@@ -24,12 +27,12 @@ Colours ColoursOf(psychro::ColourState state) {
   return Colours::Neutral;
 }
 
-LabelShown Shown(psychro::LabelText&& text) {
-  return {std::move(text.caption), ColoursOf(text.state)};
+LabelShown Shown(const psychro::LabelText& text) {
+  return {std::string(text.caption), ColoursOf(text.state)};
 }
 
-TemperatureShown Shown(psychro::TemperatureTexts&& texts) {
-  return {std::move(texts.celsius), std::move(texts.kelvin), std::move(texts.fahrenheit)};
+TemperatureShown Shown(const psychro::TemperatureTexts& texts) {
+  return {std::string(texts.celsius), std::string(texts.kelvin), std::string(texts.fahrenheit)};
 }
 
 }  // namespace
@@ -37,27 +40,43 @@ TemperatureShown Shown(psychro::TemperatureTexts&& texts) {
 TemperatureShown ChangeDisplay(std::int16_t position) { return Shown(psychro::ChangeDisplay(position)); }
 TemperatureShown ScrollDisplay(std::int16_t position) { return Shown(psychro::ScrollDisplay(position)); }
 
+// Each procedure's texts are read once into numbers (the pressure box's
+// text as ValText and as TextToNumber read it, lblHum's caption as the
+// humidity it shows); the engine computes from the numbers, and each result
+// is formatted once into the caption the procedure writes.
+
 LabelShown RelativeHumidity(std::int16_t wetPosition, std::int16_t dryPosition,
                             std::string_view pressureText) {
-  return Shown(psychro::CalcRH(wetPosition, dryPosition, pressureText));
+  const double pressure = psychro::ReadPressureText(pressureText).leading;
+  return Shown(psychro::RelativeHumidityText(
+      psychro::RelativeHumidity(wetPosition, dryPosition, pressure)));
 }
 
 std::string Enthalpy(std::int16_t dryPosition, std::string_view humidityCaption) {
-  return psychro::CalcEnthalpy(dryPosition, humidityCaption);
+  const std::optional<double> rh = psychro::ReadHumidityCaption(humidityCaption);
+  return std::string(
+      psychro::EnthalpyText(rh ? psychro::Enthalpy(dryPosition, *rh) : std::nullopt));
 }
 
 MoistureShown Moisture(std::int16_t dryPosition, std::string_view pressureText,
                        std::string_view humidityCaption) {
-  psychro::MoistureTexts texts = psychro::CalcMoisture(dryPosition, pressureText, humidityCaption);
-  return {Shown(std::move(texts.moistureContent)), Shown(std::move(texts.absoluteHumidity)),
-          Shown(std::move(texts.dewPoint))};
+  const psychro::PressureReading pressure = psychro::ReadPressureText(pressureText);
+  const std::optional<double> rh = psychro::ReadHumidityCaption(humidityCaption);
+  psychro::MoistureTexts texts = psychro::NoMoistureTexts();
+  if (rh) {
+    const psychro::Moisture moisture = psychro::MoistureAtBar(dryPosition, pressure.leading, *rh);
+    texts = psychro::MoistureTextsOf(moisture,
+                                     psychro::DewPoint(*rh, pressure.whole, moisture.content));
+  }
+  return {Shown(texts.moistureContent), Shown(texts.absoluteHumidity), Shown(texts.dewPoint)};
 }
 
 VelocityShown VelocityPressure(std::int16_t velocityPosition, std::int16_t dryPosition,
                                std::string_view pressureText) {
-  psychro::VelocityTexts texts =
-      psychro::CalcVelocityPressure(velocityPosition, dryPosition, pressureText);
-  return {std::move(texts.velocity), std::move(texts.velocityPressure)};
+  const double pressure = psychro::ReadPressureText(pressureText).leading;
+  const psychro::VelocityTexts texts = psychro::VelocityTextsOf(
+      velocityPosition, psychro::VelocityPressure(velocityPosition, dryPosition, pressure));
+  return {std::string(texts.velocity), std::string(texts.velocityPressure)};
 }
 
 std::string NormalisedTemperature(std::string_view typed) {

@@ -93,7 +93,7 @@ TEST(CsvRow, WritesANegativeDewPointAsASpreadsheetNumber) {
   ASSERT_TRUE(texts.moisture.dewPoint.caption.starts_with("- ")) << texts.moisture.dewPoint.caption;
   std::string row;
   AppendCsvRow(row, inputs, texts);
-  EXPECT_EQ(SplitFields(row)[10], "-" + texts.moisture.dewPoint.caption.substr(2)) << row;
+  EXPECT_EQ(SplitFields(row)[10], "-" + std::string(texts.moisture.dewPoint.caption.substr(2))) << row;
 }
 
 // Should a text ever hold a comma or a quote, the row keeps its 14 columns

@@ -76,7 +76,8 @@ std::string Describe(ColourState state) {
   return "?";
 }
 
-std::string Quoted(const std::string& text) {
+std::string Quoted(std::string_view view) {
+  const std::string text(view);
   return "\"" + (text.size() > 60 ? text.substr(0, 60) + "...(" + std::to_string(text.size()) + ")" : text) + "\"";
 }
 
@@ -254,7 +255,7 @@ class Storm {
     }
     // The bar stayed put: a retyped value keeps its normalised text, a value
     // clamped to the limit the bar already stands at shows the bar's value.
-    const std::string display = ChangeDisplay(Position(t.bar)).celsius;
+    const std::string display(ChangeDisplay(Position(t.bar)).celsius);
     if (QString::fromStdString(display).trimmed().toStdString() == normalised) {
       t.boxState = TemperatureModel::Box::Normalised;
       t.normalised = normalised;
@@ -475,8 +476,8 @@ class Storm {
                                   ? MatchesPattern(rh.caption, " 0.00")
                                   : rh.caption == "< 0" || rh.caption == " *******";
     if (!rhWellFormed || rh.state == ColourState::Neutral) fail("lblHum " + Quoted(rh.caption));
-    const std::string enthalpy = CalcEnthalpy(enthalpyRead_.dry, enthalpyRead_.hum);
-    Expect(f, ui_.lblEnthalpy, LabelText{enthalpy, ColourState::Neutral});
+    const std::string enthalpy(CalcEnthalpy(enthalpyRead_.dry, enthalpyRead_.hum));
+    Expect(f, ui_.lblEnthalpy, enthalpy, ColourState::Neutral);
     if (!aerimon::fuzz::IsDisplayOf(enthalpy, " 0.00", false)) fail("lblEnthalpy " + Quoted(enthalpy));
 
     const MoistureTexts m = CalcMoisture(moistureRead_.dry, moistureRead_.pressure, moistureRead_.hum);
@@ -494,8 +495,8 @@ class Storm {
       fail("lblDew " + Quoted(m.dewPoint.caption));
 
     const VelocityTexts v = CalcVelocityPressure(velocityRead_.velocity, velocityRead_.dry, velocityRead_.pressure);
-    Expect(f, ui_.lblVelocity, LabelText{v.velocity, ColourState::Neutral});
-    Expect(f, ui_.lblVelPress, LabelText{v.velocityPressure, ColourState::Neutral});
+    Expect(f, ui_.lblVelocity, v.velocity, ColourState::Neutral);
+    Expect(f, ui_.lblVelPress, v.velocityPressure, ColourState::Neutral);
     if (!MatchesPattern(v.velocity, " 0.0") || !aerimon::fuzz::IsDisplayOf(v.velocityPressure, " 0.00", false))
       fail("velocity " + Quoted(v.velocity) + " " + Quoted(v.velocityPressure));
 
@@ -508,20 +509,23 @@ class Storm {
     return f;
   }
 
-  void Expect(std::string& f, const QLineEdit* box, const std::string& want) {
+  void Expect(std::string& f, const QLineEdit* box, std::string_view want) {
     if (Text(box) != want)
       f += box->objectName().toStdString() + " shows " + Quoted(Text(box)) + ", expected " + Quoted(want) + "; ";
   }
-  void Expect(std::string& f, const QLabel* label, const std::string& want) {
+  void Expect(std::string& f, const QLabel* label, std::string_view want) {
     if (Text(label) != want)
       f += label->objectName().toStdString() + " shows " + Quoted(Text(label)) + ", expected " + Quoted(want) + "; ";
   }
   void Expect(std::string& f, const QLabel* label, const LabelText& want) {
-    Expect(f, label, want.caption);
+    Expect(f, label, want.caption, want.state);
+  }
+  void Expect(std::string& f, const QLabel* label, std::string_view caption, ColourState wantState) {
+    Expect(f, label, caption);
     const auto state = ShownState(label);
-    if (state != want.state)
+    if (state != wantState)
       f += label->objectName().toStdString() + " in state " + (state ? Describe(*state) : "none") + ", expected " +
-           Describe(want.state) + "; ";
+           Describe(wantState) + "; ";
   }
 
   // ---- randomness -----------------------------------------------------------

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A short text held in place: a fixed buffer and a length, no allocation.
+//
+// The calculations produce a dozen captions per state; holding each in a
+// buffer of its own, sized for the longest text that caption can have,
+// keeps a state's texts free of allocations and of copies through the heap.
+// It reads as a std::string_view wherever one is expected.
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace aerimon {
+
+template <std::size_t Capacity>
+class InlineText {
+  static_assert(Capacity > 0 && Capacity <= 0xFFFF);
+
+ public:
+  static constexpr std::size_t kCapacity = Capacity;
+
+  constexpr InlineText() = default;
+  // From any text: a literal, a std::string, a view. A text longer than the
+  // capacity is refused, as std::string refuses one beyond its max_size.
+  template <typename Text>
+    requires std::convertible_to<const Text&, std::string_view> &&
+             (!std::same_as<Text, InlineText>)
+  constexpr InlineText(const Text& text) {  // NOLINT: converts like std::string
+    assign(std::string_view(text));
+  }
+
+  constexpr void assign(std::string_view text) {
+    if (text.size() > Capacity) throw std::length_error("text longer than its display holds");
+    for (std::size_t i = 0; i < text.size(); ++i) chars_[i] = text[i];
+    size_ = static_cast<std::uint16_t>(text.size());
+  }
+
+  // Room to write into: at most Capacity characters, then set the length.
+  char* buffer() { return chars_.data(); }
+  void resize(std::size_t size) { size_ = static_cast<std::uint16_t>(size); }
+
+  constexpr std::string_view view() const { return {chars_.data(), size_}; }
+  constexpr operator std::string_view() const { return view(); }  // NOLINT
+  std::string str() const { return std::string(view()); }
+
+  constexpr const char* data() const { return chars_.data(); }
+  constexpr std::size_t size() const { return size_; }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr char operator[](std::size_t i) const { return chars_[i]; }
+  constexpr bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
+  constexpr bool starts_with(char c) const { return view().starts_with(c); }
+  constexpr std::string_view substr(std::size_t pos, std::size_t count = std::string_view::npos) const {
+    return view().substr(pos, count);
+  }
+
+  friend constexpr bool operator==(const InlineText& a, std::string_view b) { return a.view() == b; }
+  friend std::ostream& operator<<(std::ostream& os, const InlineText& t) { return os << t.view(); }
+
+ private:
+  std::array<char, Capacity> chars_{};
+  std::uint16_t size_ = 0;
+};
+
+}  // namespace aerimon
