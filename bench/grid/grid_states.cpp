@@ -23,8 +23,8 @@ std::vector<psychro::StateInputs> GridStates() {
 }
 
 double DewSearchVapourPressure(const psychro::StateInputs& inputs) {
-  const std::string hum =
-      psychro::CalcRH(inputs.wetPosition, inputs.dryPosition, inputs.pressureText).caption;
+  const std::string hum(
+      psychro::CalcRH(inputs.wetPosition, inputs.dryPosition, inputs.pressureText).caption);
   // CalcMoisture searches only where the displayed humidity is above 0.
   if (!(ValText(hum) > 0)) return -1;
   const std::optional<double> pv =
@@ -34,7 +34,7 @@ double DewSearchVapourPressure(const psychro::StateInputs& inputs) {
   // The evaluation counts are only as good as this: the search made here
   // must be the one whose result the state shows.
   const psychro::DewPointSearch search = psychro::FindDewPoint(*pv);
-  const std::string shown = psychro::ComputeState(inputs).moisture.dewPoint.caption;
+  const std::string shown(psychro::ComputeState(inputs).moisture.dewPoint.caption);
   if (!search.found || FormatNum(search.td, " 0.00") != shown) {
     std::fprintf(stderr, "dew-point search disagrees with the state at dry %d wet %d: %s\n",
                  inputs.dryPosition, inputs.wetPosition, shown.c_str());

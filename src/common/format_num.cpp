@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/format_num.h"
 
+#include "common/format_num_fast.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -15,6 +17,8 @@
 
 namespace aerimon {
 namespace {
+
+using namespace format_detail;
 
 // The layout a pattern asks for.
 struct Pattern {
@@ -62,44 +66,6 @@ Decimal DigitsByToChars(T magnitude, int significant) {
   d.count = s.count;
   d.pointPos = s.exponent + 1;
   return d;
-}
-
-using Wide = unsigned __int128;
-
-// 10^0 .. 10^22, exact.
-constexpr auto kPowersOfTen = [] {
-  std::array<Wide, 23> p{};
-  p[0] = 1;
-  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-  return p;
-}();
-
-// Below 0.4 * 10^-decimals a value shows as 0 at that many decimals, with
-// room to spare for the rounding to significant digits first.
-constexpr std::array<double, 19> kZeroBelow = {
-    0.4,    0.04,   0.004,  4e-4,   4e-5,   4e-6,   4e-7,   4e-8,   4e-9,  4e-10,
-    4e-11,  4e-12,  4e-13,  4e-14,  4e-15,  4e-16,  4e-17,  4e-18,  4e-19};
-
-constexpr std::string_view kNoValueMarker = " *******";
-
-// The value as mantissa * 2^exponent with an integer mantissa.
-struct Binary {
-  std::uint64_t mantissa;
-  int exponent;
-};
-Binary Decompose(double v) {
-  const auto bits = BitCast<std::uint64_t>(v);
-  const int biased = static_cast<int>(bits >> 52);  // sign bit is 0 here
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased == 0) return {fraction, -1074};
-  return {fraction | (std::uint64_t{1} << 52), biased - 1075};
-}
-Binary Decompose(float v) {
-  const auto bits = BitCast<std::uint32_t>(v);
-  const int biased = static_cast<int>(bits >> 23);
-  const std::uint32_t fraction = bits & ((std::uint32_t{1} << 23) - 1);
-  if (biased == 0) return {fraction, -149};
-  return {fraction | (std::uint32_t{1} << 23), biased - 150};
 }
 
 // The digits by exact integer arithmetic, for the magnitudes every display
@@ -266,134 +232,15 @@ std::string Format(T value, std::string_view patternText, int significant) {
   return Render(d, negative, pattern);
 }
 
-// The shown value times 10^decimals as one integer, by the same exact integer
-// arithmetic as RoundedDigitsByIntegers but without writing digits: the 15
-// (or 7) significant digits rounded ties to even from the exact binary value,
-// then rounded to `decimals` places, halves away from zero. False where the
-// result would not fit in 64 bits or the magnitude is outside the range the
-// 128-bit scaling covers; the caller then takes the digit-string route.
 template <typename T>
-bool ScaledByIntegers(T magnitude, int significant, int decimals, std::uint64_t& shown) {
-  if (magnitude == 0) {
-    shown = 0;
-    return true;
+std::size_t WriteFormatted(char* out, T value, const NumberPattern& pattern) {
+  char rendered[kRenderedRoom];
+  std::size_t length;
+  if (TryFormatByIntegers(rendered, length, value, pattern)) {
+    std::memcpy(out, rendered, length);
+    return length;
   }
-  if (decimals > 18) return false;
-  // Far below half a unit of the last decimal: 15 significant digits of it
-  // still round to 0 there.
-  if (magnitude < kZeroBelow[decimals]) {
-    shown = 0;
-    return true;
-  }
-  const Binary b = Decompose(magnitude);
-  if (b.exponent > 0 || b.exponent < -126) return false;
-  const int top = 63 - std::countl_zero(b.mantissa) + b.exponent;
-  int decimalExponent = (top * 78913) >> 18;  // floor(top * log10 2), at most one too small
-  const auto upper = static_cast<std::uint64_t>(kPowersOfTen[significant]);
-  const int shift = -b.exponent;
-  for (int attempt = 0; attempt < 2; ++attempt, ++decimalExponent) {
-    const int scale = significant - 1 - decimalExponent;
-    if (scale < 0 || scale > 22) return false;
-    const Wide product = static_cast<Wide>(b.mantissa) * kPowersOfTen[scale];
-    Wide q = product >> shift;
-    if (shift > 0) {
-      const Wide rest = product - (q << shift);
-      const Wide half = Wide{1} << (shift - 1);
-      if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-    }
-    std::uint64_t digits = static_cast<std::uint64_t>(q);
-    int exponent = decimalExponent;
-    if (q >= upper) {
-      // Exactly 10^significant: the rounding carried into a new first digit,
-      // which the next exponent gives as 10^(significant-1). Anything above
-      // it means the estimate was one too small.
-      if (q != upper) continue;
-      digits = upper / 10;
-      ++exponent;
-    }
-    // digits * 10^(exponent - significant + 1) is the value's decimal form.
-    const int keep = exponent + 1 + decimals;  // digits up to the last decimal
-    if (keep >= significant) {
-      const int zeros = keep - significant;
-      if (zeros > 3) return false;  // keeps the result below 10^19
-      shown = digits * static_cast<std::uint64_t>(kPowersOfTen[zeros]);
-    } else if (keep < 0) {
-      shown = 0;
-    } else {
-      const auto unit = static_cast<std::uint64_t>(kPowersOfTen[significant - keep]);
-      shown = (digits + unit / 2) / unit;  // halves away from zero
-    }
-    return true;
-  }
-  return false;
-}
-
-// "00" to "99".
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-// Writes the shown integer through a simple pattern: sign, literal prefix,
-// the integer digits (at least the pattern's '0' places), the point, the
-// decimals.
-std::size_t RenderSimple(char* out, std::uint64_t shown, bool negative,
-                         const NumberPattern& pattern) {
-  char digits[40];
-  char* const end = digits + sizeof digits;
-  char* d = end;
-  std::uint64_t rest = shown;
-  while (rest >= 100) {
-    const std::uint64_t upper = rest / 100;
-    const auto pair = static_cast<std::size_t>(rest - upper * 100);
-    d -= 2;
-    std::memcpy(d, &kDigitPairs[2 * pair], 2);
-    rest = upper;
-  }
-  if (rest >= 10) {
-    d -= 2;
-    std::memcpy(d, &kDigitPairs[2 * static_cast<std::size_t>(rest)], 2);
-  } else if (rest > 0) {
-    *--d = static_cast<char>('0' + rest);
-  }
-  const int decimals = pattern.decimals();
-  while (end - d < decimals) *--d = '0';
-  int integerDigits = static_cast<int>(end - d) - decimals;
-  while (integerDigits < pattern.minIntegerDigits()) {
-    *--d = '0';
-    ++integerDigits;
-  }
-
-  char* w = out;
-  // A value that rounds to zero is written without its sign.
-  if (negative && shown != 0) *w++ = '-';
-  const std::string_view prefix = pattern.prefix();
-  std::memcpy(w, prefix.data(), prefix.size());
-  w += prefix.size();
-  std::memcpy(w, d, static_cast<std::size_t>(integerDigits));
-  w += integerDigits;
-  if (pattern.hasPoint()) *w++ = '.';
-  std::memcpy(w, end - decimals, static_cast<std::size_t>(decimals));
-  return static_cast<std::size_t>(w + decimals - out);
-}
-
-template <typename T>
-std::size_t WriteFormatted(char* out, T value, const NumberPattern& pattern, int significant) {
-  if (!std::isfinite(value)) {
-    std::memcpy(out, kNoValueMarker.data(), kNoValueMarker.size());
-    return kNoValueMarker.size();
-  }
-  const bool negative = std::signbit(value);
-  std::uint64_t shown;
-  if (pattern.simple() &&
-      ScaledByIntegers(negative ? -value : value, significant, pattern.decimals(), shown)) {
-    return RenderSimple(out, shown, negative, pattern);
-  }
-  const std::string text = Format(value, pattern.text(), significant);
+  const std::string text = Format(value, pattern.text(), sizeof(T) == sizeof(float) ? 7 : 15);
   std::memcpy(out, text.data(), text.size());
   return text.size();
 }
@@ -401,16 +248,10 @@ std::size_t WriteFormatted(char* out, T value, const NumberPattern& pattern, int
 template <typename T>
 std::string FormatToString(T value, std::string_view patternText, int significant) {
   const NumberPattern pattern(patternText);
-  if (!pattern.simple() || !std::isfinite(value)) return Format(value, patternText, significant);
-  const bool negative = std::signbit(value);
-  std::uint64_t shown;
-  if (!ScaledByIntegers(negative ? -value : value, significant, pattern.decimals(), shown)) {
-    return Format(value, patternText, significant);
-  }
-  // A sign, the pattern, and up to 20 digits of the shown integer.
-  std::string out(1 + patternText.size() + 20, '\0');
-  out.resize(RenderSimple(out.data(), shown, negative, pattern));
-  return out;
+  char rendered[kRenderedRoom];
+  std::size_t length;
+  if (TryFormatByIntegers(rendered, length, value, pattern)) return std::string(rendered, length);
+  return Format(value, patternText, significant);
 }
 
 template <typename T>
@@ -435,11 +276,11 @@ std::string FormatNum(float value, std::string_view pattern) {
 }
 
 std::size_t FormatNumTo(char* out, double value, const NumberPattern& pattern) {
-  return WriteFormatted(out, value, pattern, 15);
+  return WriteFormatted(out, value, pattern);
 }
 
 std::size_t FormatNumTo(char* out, float value, const NumberPattern& pattern) {
-  return WriteFormatted(out, value, pattern, 7);
+  return WriteFormatted(out, value, pattern);
 }
 
 bool ShownScaledInteger(float value, int decimals, unsigned long long& shown) {

@@ -6,7 +6,6 @@
 // buffer of its own, sized for the longest text that caption can have,
 // keeps a state's texts free of allocations and of copies through the heap.
 // It reads as a std::string_view wherever one is expected.
-#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -25,45 +24,48 @@ class InlineText {
  public:
   static constexpr std::size_t kCapacity = Capacity;
 
-  constexpr InlineText() = default;
+  InlineText() = default;
   // From any text: a literal, a std::string, a view. A text longer than the
   // capacity is refused, as std::string refuses one beyond its max_size.
   template <typename Text>
     requires std::convertible_to<const Text&, std::string_view> &&
              (!std::same_as<Text, InlineText>)
-  constexpr InlineText(const Text& text) {  // NOLINT: converts like std::string
+  InlineText(const Text& text) {  // NOLINT: converts like std::string
     assign(std::string_view(text));
   }
 
-  constexpr void assign(std::string_view text) {
+  void assign(std::string_view text) {
     if (text.size() > Capacity) throw std::length_error("text longer than its display holds");
-    for (std::size_t i = 0; i < text.size(); ++i) chars_[i] = text[i];
+    for (std::size_t i = 0; i < text.size(); ++i) chars_[i] = static_cast<unsigned char>(text[i]);
     size_ = static_cast<std::uint16_t>(text.size());
   }
 
   // Room to write into: at most Capacity characters, then set the length.
-  char* buffer() { return chars_.data(); }
+  char* buffer() { return reinterpret_cast<char*>(chars_); }
   void resize(std::size_t size) { size_ = static_cast<std::uint16_t>(size); }
 
-  constexpr std::string_view view() const { return {chars_.data(), size_}; }
-  constexpr operator std::string_view() const { return view(); }  // NOLINT
+  std::string_view view() const { return {data(), size_}; }
+  operator std::string_view() const { return view(); }  // NOLINT
   std::string str() const { return std::string(view()); }
 
-  constexpr const char* data() const { return chars_.data(); }
+  const char* data() const { return reinterpret_cast<const char*>(chars_); }
   constexpr std::size_t size() const { return size_; }
   constexpr bool empty() const { return size_ == 0; }
-  constexpr char operator[](std::size_t i) const { return chars_[i]; }
-  constexpr bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
-  constexpr bool starts_with(char c) const { return view().starts_with(c); }
-  constexpr std::string_view substr(std::size_t pos, std::size_t count = std::string_view::npos) const {
+  char operator[](std::size_t i) const { return static_cast<char>(chars_[i]); }
+  bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
+  bool starts_with(char c) const { return view().starts_with(c); }
+  std::string_view substr(std::size_t pos, std::size_t count = std::string_view::npos) const {
     return view().substr(pos, count);
   }
 
-  friend constexpr bool operator==(const InlineText& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const InlineText& a, std::string_view b) { return a.view() == b; }
   friend std::ostream& operator<<(std::ostream& os, const InlineText& t) { return os << t.view(); }
 
  private:
-  std::array<char, Capacity> chars_{};
+  // Only the first size_ characters are ever read; the rest is left
+  // unwritten, so that making a text costs nothing for its capacity
+  // (unsigned char: copying the unwritten part is well defined).
+  unsigned char chars_[Capacity];
   std::uint16_t size_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "psychro/moisture.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "common/format_num.h"
 #include "common/single_store.h"
@@ -77,28 +78,39 @@ DewPointSearch FindDewPoint(double vapourPressure /* kPa */) {
 
   double step = 5;  // K
   double ps = 0;    // kPa
+  // While the step is a whole number of lattice units (5 / 4^5 K), td is the
+  // lattice point `point` exactly: every sum is of exact binary fractions.
+  std::int64_t point = 0;
+  std::int64_t pointStep = 1024;
+  bool onLattice = true;
   // One candidate: false when it leaves the domain of SatPressure, its
   // value is not finite, or the evaluation budget is spent.
   auto evaluate = [&]() {
     if (search.evaluations >= kMaxDewPointEvaluations) return false;
     search.td = step + search.td;
+    point += pointStep;
     ++search.evaluations;
     if (!(search.td + 273.15 > 0)) return false;
-    ps = SatPressureAtDewCandidate(search.td);
+    ps = onLattice ? SatPressureOnDewLattice(point) : SatPressure(search.td + 273.15);
     return std::isfinite(ps);
+  };
+  auto turn = [&]() {
+    step = step / -4;
+    if (pointStep % 4 != 0) onLattice = false;
+    pointStep = pointStep / -4;
   };
   while (true) {
     // Rising phase: up until the saturation pressure exceeds pv.
     do {
       if (!evaluate()) return search;
     } while (ps <= vapourPressure);
-    step = step / -4;
+    turn();
     if (InBand(ps / vapourPressure)) break;
     // Falling phase: down until it is below pv.
     do {
       if (!evaluate()) return search;
     } while (ps >= vapourPressure);
-    step = step / -4;
+    turn();
     if (InBand(ps / vapourPressure)) break;
   }
   search.found = true;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+#include "psychro/shared_memo.h"
 
 namespace aerimon::psychro {
 
@@ -29,6 +32,37 @@ double SatPressureAtBar(std::int16_t position);
 // fixed lattice of multiples of 5 / 4^n, whatever the pressure; each value
 // on the lattice near the scale's range is computed once and then shared
 // by every thread.
-double SatPressureAtDewCandidate(double td);
+inline double SatPressureAtDewCandidate(double td);
+
+namespace detail {
+// The lattice remembered: td = n * 5 / 4^5, for n * 5 / 4^5 between -160
+// and +160 degrees Celsius. Every candidate of a search that has made at
+// most five crossings is on it, and a search rarely needs more.
+inline constexpr double kDewLatticeScale = 1024;               // 4^5
+inline constexpr std::int64_t kDewSlotsBelowZero = 32768;      // down to -160
+extern SharedMemo<2 * kDewSlotsBelowZero> dewCandidateValues;  // and up to +160
+}  // namespace detail
+
+// The same for the lattice point n, that is td = n * 5 / 4^5 degrees
+// Celsius (exact in a double for any n a search reaches).
+inline double SatPressureOnDewLattice(std::int64_t n) {
+  const double td = static_cast<double>(n) * (5.0 / detail::kDewLatticeScale);
+  if (n > -detail::kDewSlotsBelowZero && n < detail::kDewSlotsBelowZero) {
+    return detail::dewCandidateValues.Get(static_cast<std::size_t>(n + detail::kDewSlotsBelowZero),
+                                          [td] { return SatPressure(td + 273.15); });
+  }
+  return SatPressure(td + 273.15);
+}
+
+inline double SatPressureAtDewCandidate(double td) {
+  // td * 4^5 is exact (a power of two); on the lattice it is an integer
+  // multiple of 5.
+  const double scaled = td * detail::kDewLatticeScale;
+  if (scaled > -5.0 * detail::kDewSlotsBelowZero && scaled < 5.0 * detail::kDewSlotsBelowZero) {
+    const auto n = static_cast<std::int64_t>(scaled);
+    if (static_cast<double>(n) == scaled && n % 5 == 0) return SatPressureOnDewLattice(n / 5);
+  }
+  return SatPressure(td + 273.15);
+}
 
 }  // namespace aerimon::psychro

@@ -10,9 +10,10 @@
 // gives. A value whose bits are 0 (+0.0) is simply computed every time.
 #include <array>
 #include <atomic>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+
+#include "common/float_chars.h"
 
 namespace aerimon::psychro {
 
@@ -23,9 +24,9 @@ class SharedMemo {
   double Get(std::size_t index, Compute&& compute) {
     std::atomic<std::uint64_t>& slot = slots_[index];
     const std::uint64_t known = slot.load(std::memory_order_relaxed);
-    if (known != 0) return std::bit_cast<double>(known);
+    if (known != 0) return BitCast<double>(known);
     const double value = compute();
-    slot.store(std::bit_cast<std::uint64_t>(value), std::memory_order_relaxed);
+    slot.store(BitCast<std::uint64_t>(value), std::memory_order_relaxed);
     return value;
   }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "psychro/velocity_pressure.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/format_num.h"
@@ -12,6 +13,25 @@ namespace {
 
 constexpr NumberPattern kVelocityPattern(" 0.0");
 constexpr NumberPattern kPressurePattern(" 0.00");
+
+Caption VelocityCaption(std::int16_t velocityPosition) {
+  Caption caption;
+  FormatNumInto(caption, Velocity(velocityPosition), kVelocityPattern);
+  return caption;
+}
+
+// The captions of the velocity bar's whole range (0.0 to 40.0 m/s), formatted
+// once, on first use.
+constexpr int kBarPositions = 401;
+
+const std::array<Caption, kBarPositions>& VelocityCaptions() {
+  static const std::array<Caption, kBarPositions> captions = [] {
+    std::array<Caption, kBarPositions> c;
+    for (int p = 0; p < kBarPositions; ++p) c[p] = VelocityCaption(static_cast<std::int16_t>(p));
+    return c;
+  }();
+  return captions;
+}
 
 }  // namespace
 
@@ -39,7 +59,9 @@ double VelocityPressure(std::int16_t velocityPosition, std::int16_t dryPosition,
 
 VelocityTexts VelocityTextsOf(std::int16_t velocityPosition, double velocityPressure) {
   VelocityTexts texts;
-  FormatNumInto(texts.velocity, Velocity(velocityPosition), kVelocityPattern);
+  texts.velocity = velocityPosition >= 0 && velocityPosition < kBarPositions
+                       ? VelocityCaptions()[velocityPosition]
+                       : VelocityCaption(velocityPosition);
   if (std::isfinite(velocityPressure)) {
     FormatNumInto(texts.velocityPressure, velocityPressure, kPressurePattern);
   } else {
