@@ -100,6 +100,26 @@ void BM_ComputeStateGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeStateGrid);
 
+// The numbers of a state without any text: the results ComputeState formats.
+void BM_ComputeResultsGrid(benchmark::State& state) {
+  static const std::vector<psychro::StateInputs> grid = GridStates();
+  static const double meanEvaluations = [] {
+    double sum = 0;
+    for (const auto& inputs : grid) sum += aerimon::bench::SatPressureEvaluations(inputs);
+    return sum / static_cast<double>(grid.size());
+  }();
+  const psychro::PressureReading pressure = psychro::ReadPressureText(grid[0].pressureText);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const psychro::StateInputs& inputs = grid[i];
+    benchmark::DoNotOptimize(psychro::ComputeResults(inputs.dryPosition, inputs.wetPosition,
+                                                     inputs.velocityPosition, pressure));
+    if (++i == grid.size()) i = 0;
+  }
+  SetEvaluations(state, meanEvaluations);
+}
+BENCHMARK(BM_ComputeResultsGrid);
+
 // The dew-point search of the defaults (the search told step by step).
 void BM_FindDewPointTypical(benchmark::State& state) {
   const double pv = aerimon::bench::DewSearchVapourPressure(kDefaults);

@@ -62,8 +62,8 @@ Moisture MoistureAtBar(std::int16_t dryPosition, double pressure, double relativ
                       relativeHumidity);
 }
 
-std::optional<double> DewPointVapourPressure(const std::optional<double>& wholePressure,
-                                             const std::optional<float>& content) {
+std::optional<double> VapourPressureForDewPoint(const std::optional<double>& wholePressure,
+                                                const std::optional<float>& content) {
   if (!wholePressure || !content) return std::nullopt;
   const double g = *content;
   // 1.004 rather than 1 is this calculator's calibration of the mixing ratio.
@@ -124,7 +124,7 @@ std::optional<double> DewPoint(double shownRelativeHumidity,
   // point needs the pressure text to be wholly a number: a text with a unit
   // after the number has none, although ValText read it for the rest.
   if (!(shownRelativeHumidity > 0)) return std::nullopt;
-  const auto pv = DewPointVapourPressure(wholePressure, content);
+  const auto pv = VapourPressureForDewPoint(wholePressure, content);
   if (!pv) return std::nullopt;
   const DewPointSearch search = FindDewPoint(*pv);
   if (!search.found) return std::nullopt;
@@ -172,7 +172,7 @@ std::optional<double> DewPointVapourPressure(std::int16_t dryPosition,
                                              std::string_view humCaption) {
   const std::optional<double> rh = ReadHumidityCaption(humCaption);
   const PressureReading pressure = ReadPressureText(pressureText);
-  return DewPointVapourPressure(pressure.whole,
+  return VapourPressureForDewPoint(pressure.whole,
                                 MoistureAtBar(dryPosition, pressure.leading, rh.value_or(0)).content);
 }
 

@@ -35,8 +35,8 @@ Moisture MoistureAtBar(std::int16_t dryPosition, double pressure, double relativ
 // The vapour pressure (kPa) whose dew point CalcMoisture searches for, from
 // the moisture content and the pressure read strictly (TextToNumber). None
 // without either.
-std::optional<double> DewPointVapourPressure(const std::optional<double>& wholePressure,
-                                             const std::optional<float>& content);
+std::optional<double> VapourPressureForDewPoint(const std::optional<double>& wholePressure,
+                                                const std::optional<float>& content);
 
 // The dew-point search over SatPressure: a step of 5 K that shrinks fourfold
 // and turns at every crossing of the vapour pressure, until the ratio at a
