@@ -4,17 +4,23 @@
 // caption (arbitrary bytes, a formatted number, or what CalcRH wrote for the
 // same inputs). Every caption must be a well-formed display of its pattern or
 // one of the markers its label may carry, in the colour state that goes with
-// it, and the dew-point search must stay within its bound.
+// it, and the dew-point search must stay within its bound. The numbers the
+// engine remembers or reads in one go (the saturation pressures of the bars
+// and of the dew-point lattice, the pressure text's two readings, the shown
+// relative humidity) must be the very bits of computing them afresh.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "check.h"
 #include "common/format_num.h"
 #include "common/number_to_text.h"
+#include "common/text_to_number.h"
 #include "common/val_text.h"
 #include "support/display_shape.h"
 #include "psychro/entered_text.h"
@@ -75,7 +81,7 @@ void CheckRelativeHumidity(const Inputs& in, const LabelText& rh) {
 void CheckMoisture(const Inputs& in, const MoistureTexts& m) {
   const auto& kg = m.moistureContent;
   const auto& abs = m.absoluteHumidity;
-  FUZZ_CHECK(kg.state == abs.state, Describe(in, "moisture states differ", kg.caption + abs.caption));
+  FUZZ_CHECK(kg.state == abs.state, Describe(in, "moisture states differ", kg.caption.str() + abs.caption.str()));
   if (kg.state == ColourState::Valid) {
     // Valid means a > 0. A pressure at or below 0.9 ps has no result, so a
     // humidity of 0 or more gives a moisture content of 0 or more; only a
@@ -101,8 +107,81 @@ void CheckMoisture(const Inputs& in, const MoistureTexts& m) {
   }
 }
 
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+bool SameBits(const std::optional<double>& a, const std::optional<double>& b) {
+  return a.has_value() == b.has_value() && (!a || SameBits(*a, *b));
+}
+
+// The dew-point search as the calculation states it, every saturation
+// pressure computed afresh.
+DewPointSearch ReferenceSearch(double pv) {
+  DewPointSearch search{false, 0.0, 0};
+  if (!std::isfinite(pv) || !(pv > 0)) return search;
+  double step = 5, ps = 0;
+  auto evaluate = [&]() {
+    if (search.evaluations >= kMaxDewPointEvaluations) return false;
+    search.td = step + search.td;
+    const double kelvin = search.td + 273.15;
+    ++search.evaluations;
+    if (!(kelvin > 0)) return false;
+    ps = SatPressure(kelvin);
+    return std::isfinite(ps);
+  };
+  auto inBand = [](double r) { return r < 1.01 && r > 0.99; };
+  while (true) {
+    do {
+      if (!evaluate()) return search;
+    } while (ps <= pv);
+    step = step / -4;
+    if (inBand(ps / pv)) break;
+    do {
+      if (!evaluate()) return search;
+    } while (ps >= pv);
+    step = step / -4;
+    if (inBand(ps / pv)) break;
+  }
+  search.found = true;
+  return search;
+}
+
+void CheckRemembered(const Inputs& in, double td) {
+  FUZZ_CHECK(SameBits(SatPressureAtBar(in.dry), SatPressure(BarKelvin(in.dry))),
+             Describe(in, "remembered saturation pressure of the dry bar", ""));
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "td %a", td);
+  FUZZ_CHECK(SameBits(SatPressureAtDewCandidate(td), SatPressure(td + 273.15)), buf);
+  // The same candidate rounded onto the lattice, where it is remembered.
+  const double onLattice = std::round(td * 1024 / 5) * 5 / 1024;
+  std::snprintf(buf, sizeof buf, "td %a", onLattice);
+  if (std::isfinite(onLattice) && onLattice + 273.15 > 0)
+    FUZZ_CHECK(SameBits(SatPressureAtDewCandidate(onLattice), SatPressure(onLattice + 273.15)), buf);
+}
+
+void CheckReadings(const Inputs& in, const LabelText& rh) {
+  const PressureReading reading = ReadPressureText(in.pressure);
+  FUZZ_CHECK(SameBits(reading.leading, ValText(in.pressure)), Describe(in, "pressure read", ""));
+  FUZZ_CHECK(SameBits(reading.whole, aerimon::TextToNumber(in.pressure)),
+             Describe(in, "pressure read strictly", ""));
+  // The shown relative humidity is what reading lblHum back gives.
+  const std::optional<double> shown =
+      ShownRelativeHumidity(RelativeHumidity(in.wet, in.dry, ValText(in.pressure)));
+  FUZZ_CHECK(SameBits(shown, ReadHumidityCaption(rh.caption)),
+             Describe(in, "shown relative humidity of", rh.caption));
+}
+
 void CheckDewPointSearch(double pv) {
   const DewPointSearch search = FindDewPoint(pv);
+  {
+    const DewPointSearch reference = ReferenceSearch(pv);
+    char what[96];
+    std::snprintf(what, sizeof what, "pv %a: td %a after %d, reference %a after %d", pv, search.td,
+                  search.evaluations, reference.td, reference.evaluations);
+    FUZZ_CHECK(search.found == reference.found && SameBits(search.td, reference.td) &&
+                   search.evaluations == reference.evaluations,
+               what);
+  }
   char buf[96];
   std::snprintf(buf, sizeof buf, "pv %.17g: found %d td %.17g after %d", pv, search.found,
                 search.td, search.evaluations);
@@ -135,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckTemperature(in, in.dry);
   CheckTemperature(in, in.wet);
 
-  const std::string enthalpy = CalcEnthalpy(in.dry, in.hum);
+  const std::string enthalpy(CalcEnthalpy(in.dry, in.hum));
   FUZZ_CHECK(IsDisplayOf(enthalpy, " 0.00", false), Describe(in, "lblEnthalpy", enthalpy));
   CheckMoisture(in, CalcMoisture(in.dry, in.pressure, in.hum));
 
@@ -166,7 +245,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(NormalisePressureText(typed) == aerimon::NumberToText(ValText(typed)),
              Describe(in, "normalised pressure", NormalisePressureText(typed)));
 
+  CheckReadings(in, rh);
   CheckDewPointSearch(ValText(in.pressure));
   CheckDewPointSearch(fdp.ConsumeFloatingPoint<double>());
+  CheckRemembered(in, fdp.ConsumeFloatingPoint<double>());
   return 0;
 }

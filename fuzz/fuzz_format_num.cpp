@@ -3,16 +3,21 @@
 // floats, against a slow reference written here: the exact 15 (double) or 7
 // (float) significant digits from std::to_chars, then rounding of the digit
 // string to the pattern's decimals, halves away from zero, by hand. Also
-// checks the shape of every output against its pattern.
+// checks the shape of every output against its pattern, that the writers
+// into fixed buffers give the same text, and that the shown integer is what
+// reading the two-decimal display back gives.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "check.h"
 #include "common/format_num.h"
+#include "common/inline_text.h"
+#include "common/val_text.h"
 #include "support/display_shape.h"
 
 namespace {
@@ -106,6 +111,31 @@ void Check(T value, std::string_view pattern) {
     same = got == unsigned_ || got == "-" + std::string(unsigned_);
   }
   FUZZ_CHECK(same, what + ", expected " + Printable(want.text));
+
+  // The same through a pattern read once, into a buffer and into inline
+  // texts of a display's capacity and of a small one.
+  const aerimon::NumberPattern read(pattern);
+  char buffer[1 + 16 + 309];
+  const std::string_view written(buffer, aerimon::FormatNumTo(buffer, value, read));
+  FUZZ_CHECK(written == got, what + ", FormatNumTo gives " + Printable(std::string(written)));
+  aerimon::InlineText<320> wide;
+  aerimon::FormatNumInto(wide, value, read);
+  FUZZ_CHECK(wide == got, what + ", FormatNumInto gives " + Printable(wide.str()));
+  aerimon::InlineText<16> narrow;
+  try {
+    aerimon::FormatNumInto(narrow, value, read);
+    FUZZ_CHECK(narrow == got, what + ", FormatNumInto (16) gives " + Printable(narrow.str()));
+  } catch (const std::length_error&) {
+    FUZZ_CHECK(got.size() > 16, what + ", refused by a text of 16");
+  }
+
+  // Read back, a display with two decimals is its shown integer / 100.
+  unsigned long long shown;
+  if (pattern == " 0.00" && value >= 0 && aerimon::ShownScaledInteger(value, 2, shown)) {
+    const double back = aerimon::ValText(got);
+    FUZZ_CHECK(back == static_cast<double>(shown) / 100.0 && !std::signbit(back),
+               what + ", shown integer " + std::to_string(shown));
+  }
 }
 
 }  // namespace

@@ -58,7 +58,13 @@ class InlineText {
     return view().substr(pos, count);
   }
 
-  friend bool operator==(const InlineText& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const InlineText& a, const InlineText& b) { return a.view() == b.view(); }
+  template <typename Text>
+    requires std::convertible_to<const Text&, std::string_view> &&
+             (!std::same_as<Text, InlineText>)
+  friend bool operator==(const InlineText& a, const Text& b) {
+    return a.view() == std::string_view(b);
+  }
   friend std::ostream& operator<<(std::ostream& os, const InlineText& t) { return os << t.view(); }
 
  private:

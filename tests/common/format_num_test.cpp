@@ -25,6 +25,14 @@ void ExpectFormatted(const Case<Number> (&cases)[N]) {
   for (const Case<Number>& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " with \"" << c.pattern << '"');
     EXPECT_EQ(FormatNum(c.value, c.pattern), c.expected);
+    // The same through the pattern read once, into a buffer and an inline text.
+    const NumberPattern pattern(c.pattern);
+    std::string buffer(pattern.MaxLength(sizeof(Number) == sizeof(float)), '\0');
+    buffer.resize(FormatNumTo(buffer.data(), c.value, pattern));
+    EXPECT_EQ(buffer, c.expected);
+    InlineText<400> text;
+    FormatNumInto(text, c.value, pattern);
+    EXPECT_EQ(text, c.expected);
   }
 }
 
@@ -123,6 +131,40 @@ TEST(FormatNum, TheOverloadFollowsTheStoredPrecision) {
   EXPECT_EQ(FormatNum(std::nextafter(0.125f, 0.0f), " 0.00"), " 0.13");
   EXPECT_EQ(FormatNum(std::nextafter(0.125, 0.0), " 0.00"), " 0.13");
   EXPECT_EQ(FormatNum(0.12499999999999, " 0.00"), " 0.12");
+}
+
+// The shown integer is the display's digits without the point: what the
+// calculations read back from a caption.
+TEST(ShownScaledInteger, IsTheDisplayedDigits) {
+  struct Case {
+    double value;
+    bool single;
+    int decimals;
+    unsigned long long shown;
+  };
+  const Case cases[] = {
+      {51.021088, true, 2, 5102},
+      {0.005, false, 2, 1},
+      {-0.125, false, 2, 13},  // without its sign
+      {9.995, false, 2, 1000},
+      {293.15, false, 1, 2932},
+      {0.0049999, false, 2, 0},
+      {0.0, false, 5, 0},
+      {1e-30, true, 2, 0},
+      {90071992547409.91, false, 2, 9007199254740990},  // 15 digits: ...409.9
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << (c.single ? "f" : "") << " at " << c.decimals);
+    unsigned long long shown = 99;
+    const bool got = c.single ? ShownScaledInteger(static_cast<float>(c.value), c.decimals, shown)
+                              : ShownScaledInteger(c.value, c.decimals, shown);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(shown, c.shown);
+  }
+  unsigned long long shown = 0;
+  EXPECT_FALSE(ShownScaledInteger(1e20, 2, shown)) << "beyond 53 bits";
+  EXPECT_FALSE(ShownScaledInteger(std::nan(""), 2, shown));
+  EXPECT_FALSE(ShownScaledInteger(HUGE_VALF, 2, shown));
 }
 
 TEST(FormatNum, NonFiniteGivesTheMissingValueMarker) {
