@@ -254,16 +254,6 @@ std::string FormatToString(T value, std::string_view patternText, int significan
   return Format(value, patternText, significant);
 }
 
-template <typename T>
-bool Shown(T value, int decimals, unsigned long long& shown) {
-  if (!std::isfinite(value)) return false;
-  std::uint64_t scaled;
-  if (!ScaledByIntegers(std::fabs(value), sizeof(T) == sizeof(float) ? 7 : 15, decimals, scaled))
-    return false;
-  if (scaled > (std::uint64_t{1} << 53)) return false;
-  shown = scaled;
-  return true;
-}
 
 }  // namespace
 
@@ -281,14 +271,6 @@ std::size_t FormatNumTo(char* out, double value, const NumberPattern& pattern) {
 
 std::size_t FormatNumTo(char* out, float value, const NumberPattern& pattern) {
   return WriteFormatted(out, value, pattern);
-}
-
-bool ShownScaledInteger(float value, int decimals, unsigned long long& shown) {
-  return Shown(value, decimals, shown);
-}
-
-bool ShownScaledInteger(double value, int decimals, unsigned long long& shown) {
-  return Shown(value, decimals, shown);
 }
 
 }  // namespace aerimon

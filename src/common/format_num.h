@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -58,7 +60,19 @@ template <std::size_t Capacity, typename Number>
 // 15 or 7 significant digits, then halves away from zero). False where the
 // value is not finite or the shown integer does not fit in 53 bits; `shown`
 // is then unset. So 51.021088f with 2 decimals gives 5102.
-bool ShownScaledInteger(float value, int decimals, unsigned long long& shown);
-bool ShownScaledInteger(double value, int decimals, unsigned long long& shown);
+template <typename Number>
+[[gnu::always_inline]] inline bool ShownScaledInteger(Number value, int decimals,
+                                                      unsigned long long& shown) {
+  static_assert(sizeof(Number) == sizeof(float) || sizeof(Number) == sizeof(double));
+  if (!std::isfinite(value)) return false;
+  std::uint64_t scaled;
+  if (!format_detail::ScaledByIntegers(std::fabs(value), sizeof(Number) == sizeof(float) ? 7 : 15,
+                                       decimals, scaled)) {
+    return false;
+  }
+  if (scaled > (std::uint64_t{1} << 53)) return false;
+  shown = scaled;
+  return true;
+}
 
 }  // namespace aerimon

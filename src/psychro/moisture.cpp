@@ -90,8 +90,14 @@ DewPointSearch FindDewPoint(double vapourPressure /* kPa */) {
     search.td = step + search.td;
     point += pointStep;
     ++search.evaluations;
+    // Within the remembered lattice every candidate lies between -160 and
+    // +160 degrees Celsius, where SatPressure is defined and finite.
+    if (onLattice && IsRememberedDewLatticePoint(point)) {
+      ps = SatPressureOnDewLattice(point);
+      return true;
+    }
     if (!(search.td + 273.15 > 0)) return false;
-    ps = onLattice ? SatPressureOnDewLattice(point) : SatPressure(search.td + 273.15);
+    ps = SatPressure(search.td + 273.15);
     return std::isfinite(ps);
   };
   auto turn = [&]() {

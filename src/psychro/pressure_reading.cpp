@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "common/text_to_number.h"
 #include "common/val_text.h"
@@ -57,12 +58,36 @@ bool ReadPlainDecimal(std::string_view text, double& value) {
   return true;
 }
 
-}  // namespace
-
-PressureReading ReadPressureText(std::string_view text) {
+PressureReading Read(std::string_view text) {
   double value;
   if (ReadPlainDecimal(text, value)) return {value, value};
   return {ValText(text), TextToNumber(text)};
+}
+
+// The last short text read on this thread and its reading: a batch gives
+// every state the same pressure text, and a window reads its box again for
+// each procedure.
+struct LastReading {
+  static constexpr std::size_t kLongest = 24;
+  char text[kLongest];
+  std::size_t length = kLongest + 1;  // nothing read yet
+  PressureReading reading{};
+};
+thread_local LastReading last;
+
+}  // namespace
+
+PressureReading ReadPressureText(std::string_view text) {
+  if (text.size() == last.length && std::memcmp(text.data(), last.text, text.size()) == 0) {
+    return last.reading;
+  }
+  const PressureReading reading = Read(text);
+  if (text.size() <= LastReading::kLongest) {
+    std::memcpy(last.text, text.data(), text.size());
+    last.length = text.size();
+    last.reading = reading;
+  }
+  return reading;
 }
 
 }  // namespace aerimon::psychro

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/single_store.h"
 #include "psychro/shared_memo.h"
 
 namespace aerimon::psychro {
@@ -23,27 +22,9 @@ double SatPressure(double kelvin) {
   return std::pow(10.0, e);
 }
 
-float BarKelvin(std::int16_t position) {
-  // Every 16-bit position gives a kelvin value in float range.
-  return *StoreSingle(position / 10.0 + 273.15);
-}
-
-namespace {
-
-constexpr int kBarPositions = 601;  // 0.0 to 60.0 degrees Celsius
-SharedMemo<kBarPositions> barValues;
-
-}  // namespace
-
-double SatPressureAtBar(std::int16_t position) {
-  if (position >= 0 && position < kBarPositions) {
-    return barValues.Get(static_cast<std::size_t>(position),
-                         [position] { return SatPressure(BarKelvin(position)); });
-  }
-  return SatPressure(BarKelvin(position));
-}
-
+// The remembered values, shared by every thread (psychro/shared_memo.h).
 namespace detail {
+SharedMemo<kBarPositions> barValues;
 SharedMemo<2 * kDewSlotsBelowZero> dewCandidateValues;
 }  // namespace detail
 

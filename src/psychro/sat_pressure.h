@@ -20,12 +20,15 @@ double SatPressure(double kelvin);
 // The kelvin value of a temperature bar position (tenths of a degree
 // Celsius) as the calculations store it: position / 10 + 273.15 in single
 // precision.
-float BarKelvin(std::int16_t position);
+inline float BarKelvin(std::int16_t position) {
+  // Every 16-bit position gives a kelvin value well inside the float range.
+  return static_cast<float>(position / 10.0 + 273.15);
+}
 
 // SatPressure(BarKelvin(position)), the very same bits. The bars' range is
 // computed once, on first use and shared by every thread; other positions
 // are computed each time.
-double SatPressureAtBar(std::int16_t position);
+inline double SatPressureAtBar(std::int16_t position);
 
 // SatPressure(td + 273.15) for a dew-point candidate td in degrees Celsius,
 // the very same bits. The candidates the dew-point search visits lie on a
@@ -43,11 +46,30 @@ inline constexpr std::int64_t kDewSlotsBelowZero = 32768;      // down to -160
 extern SharedMemo<2 * kDewSlotsBelowZero> dewCandidateValues;  // and up to +160
 }  // namespace detail
 
+// Whether the lattice point n (td = n * 5 / 4^5 degrees Celsius) is one of
+// the remembered ones.
+namespace detail {
+inline constexpr int kBarPositions = 601;  // 0.0 to 60.0 degrees Celsius
+extern SharedMemo<kBarPositions> barValues;
+}  // namespace detail
+
+inline double SatPressureAtBar(std::int16_t position) {
+  if (position >= 0 && position < detail::kBarPositions) {
+    return detail::barValues.Get(static_cast<std::size_t>(position),
+                                 [position] { return SatPressure(BarKelvin(position)); });
+  }
+  return SatPressure(BarKelvin(position));
+}
+
+inline bool IsRememberedDewLatticePoint(std::int64_t n) {
+  return n > -detail::kDewSlotsBelowZero && n < detail::kDewSlotsBelowZero;
+}
+
 // The same for the lattice point n, that is td = n * 5 / 4^5 degrees
 // Celsius (exact in a double for any n a search reaches).
 inline double SatPressureOnDewLattice(std::int64_t n) {
   const double td = static_cast<double>(n) * (5.0 / detail::kDewLatticeScale);
-  if (n > -detail::kDewSlotsBelowZero && n < detail::kDewSlotsBelowZero) {
+  if (IsRememberedDewLatticePoint(n)) {
     return detail::dewCandidateValues.Get(static_cast<std::size_t>(n + detail::kDewSlotsBelowZero),
                                           [td] { return SatPressure(td + 273.15); });
   }
