@@ -2,6 +2,9 @@
 // Run under callgrind, collecting only inside the two functions below:
 //   aerimon-bench-callgrind state STRIDE   ComputeState of every STRIDE-th grid
 //                                          state (--toggle-collect=CollectStates)
+//   aerimon-bench-callgrind general STRIDE the same states by the handbook's
+//                                          equations (src/ashrae), no text
+//                                          (--toggle-collect=CollectGeneral)
 //   aerimon-bench-callgrind sat STRIDE     as many SatPressure evaluations as
 //                                          those states need, at kelvins over
 //                                          the same range (--toggle-collect=
@@ -14,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ashrae/ashrae2017.h"
 #include "grid/grid_states.h"
 #include "psychro/sat_pressure.h"
 
@@ -26,6 +30,17 @@ extern "C" __attribute__((noinline)) std::size_t CollectStates(
   return characters;
 }
 
+extern "C" __attribute__((noinline)) double CollectGeneral(
+    const std::vector<aerimon::psychro::StateInputs>& states) {
+  double sum = 0;
+  for (const auto& inputs : states) {
+    const auto figures = aerimon::ashrae2017::ComputeFigures(inputs.dryPosition / 10.0,
+                                                             inputs.wetPosition / 10.0, 101.325);
+    sum += figures.dewPoint.value_or(0) + figures.enthalpy.value_or(0);
+  }
+  return sum;
+}
+
 extern "C" __attribute__((noinline)) double CollectSatPressures(const std::vector<double>& kelvins) {
   double sum = 0;
   for (double kelvin : kelvins) sum += aerimon::psychro::SatPressure(kelvin);
@@ -33,8 +48,9 @@ extern "C" __attribute__((noinline)) double CollectSatPressures(const std::vecto
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[1], "state") != 0 && std::strcmp(argv[1], "sat") != 0)) {
-    std::fprintf(stderr, "usage: aerimon-bench-callgrind state|sat STRIDE\n");
+  if (argc != 3 || (std::strcmp(argv[1], "state") != 0 && std::strcmp(argv[1], "sat") != 0 &&
+                    std::strcmp(argv[1], "general") != 0)) {
+    std::fprintf(stderr, "usage: aerimon-bench-callgrind state|general|sat STRIDE\n");
     return 2;
   }
   std::size_t stride = 1;
@@ -50,6 +66,8 @@ int main(int argc, char** argv) {
   double result;
   if (std::strcmp(argv[1], "state") == 0) {
     result = static_cast<double>(CollectStates(states));
+  } else if (std::strcmp(argv[1], "general") == 0) {
+    result = CollectGeneral(states);
   } else {
     std::vector<double> kelvins;
     for (long i = 0; i < evaluations; ++i) kelvins.push_back(200.0 + static_cast<double>(i % 1332) / 10);

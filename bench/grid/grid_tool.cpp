@@ -3,11 +3,14 @@
 // aerimon-bench-grid loop [N]     ComputeState over the pre-parsed grid, N
 //                                 times (default 1): the engine's own floor
 //                                 for the batch tool
+// aerimon-bench-grid general [N]  the same states by the handbook's equations
+//                                 (src/ashrae), no text
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "ashrae/ashrae2017.h"
 #include "grid/grid_states.h"
 
 namespace {
@@ -37,6 +40,20 @@ int Loop(int rounds) {
   return 0;
 }
 
+int General(int rounds) {
+  const auto states = aerimon::bench::GridStates();
+  double sum = 0;  // keeps the results in use
+  for (int round = 0; round < rounds; ++round) {
+    for (const auto& state : states) {
+      const auto figures = aerimon::ashrae2017::ComputeFigures(state.dryPosition / 10.0,
+                                                               state.wetPosition / 10.0, 101.325);
+      sum += figures.dewPoint.value_or(0);
+    }
+  }
+  std::printf("%g\n", sum);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +63,11 @@ int main(int argc, char** argv) {
     if (argc >= 3) std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), rounds);
     return Loop(rounds);
   }
-  std::fprintf(stderr, "usage: aerimon-bench-grid csv | loop [ROUNDS]\n");
+  if (argc >= 2 && std::strcmp(argv[1], "general") == 0) {
+    int rounds = 1;
+    if (argc >= 3) std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), rounds);
+    return General(rounds);
+  }
+  std::fprintf(stderr, "usage: aerimon-bench-grid csv | loop [ROUNDS] | general [ROUNDS]\n");
   return 2;
 }
