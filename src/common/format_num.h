@@ -55,6 +55,18 @@ template <std::size_t Capacity, typename Number>
   }
 }
 
+// The display of a value whose shown integer (ShownScaledInteger, below) is
+// known already: the same text as FormatNumInto of the value. `negative` is
+// the value's sign. The pattern has the simple form and at most 24
+// characters, and the text's capacity is at least 48.
+template <std::size_t Capacity>
+[[gnu::always_inline]] inline void FormatShownInto(InlineText<Capacity>& text,
+                                                   unsigned long long shown, bool negative,
+                                                   const NumberPattern& pattern) {
+  static_assert(Capacity >= format_detail::kRenderedRoom);
+  text.resize(format_detail::RenderSimple(text.buffer(), shown, negative, pattern));
+}
+
 // The value as a display with `decimals` places shows it, as an integer:
 // the shown number times 10^decimals, without its sign (FormatNum's rule:
 // 15 or 7 significant digits, then halves away from zero). False where the

@@ -114,7 +114,7 @@ template <typename T>
   int decimalExponent = (top * 78913) >> 18;  // floor(top * log10 2), at most one too small
   const auto upper = static_cast<std::uint64_t>(kPowersOfTen[significant]);
   const int shift = -b.exponent;
-  for (int attempt = 0; attempt < 2; ++attempt, ++decimalExponent) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
     const int scale = significant - 1 - decimalExponent;
     if (scale < 0 || scale > 22) return false;
     const Wide product = scale <= 19 ? static_cast<Wide>(b.mantissa) * kSmallPowersOfTen[scale]
@@ -144,7 +144,10 @@ template <typename T>
       // Exactly 10^significant: the rounding carried into a new first digit,
       // which the next exponent gives as 10^(significant-1). Anything above
       // it means the estimate was one too small.
-      if (q != upper) continue;
+      if (q != upper) {
+        ++decimalExponent;  // the estimate was one too small
+        continue;
+      }
       digits = upper / 10;
       ++exponent;
     }
@@ -164,6 +167,16 @@ template <typename T>
   return false;
 }
 
+// "00" to "99".
+inline constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 // The shown integer through a simple pattern with `Decimals` places: sign,
 // literal prefix, the integer digits (at least the pattern's '0' places),
 // the point, the decimals. Written backwards into a scratch buffer, then
@@ -177,17 +190,38 @@ template <int Decimals>
   char* const end = scratch + kRenderedRoom;
   char* d = end;
   std::uint64_t rest = shown;
-  for (int i = 0; i < Decimals; ++i) {
+  // Two digits per division where there are two to write.
+  for (int i = 0; i + 1 < Decimals; i += 2) {
+    const std::uint64_t upper = rest / 100;
+    const auto pair = static_cast<std::size_t>(rest - upper * 100);
+    d -= 2;
+    d[0] = kDigitPairs[2 * pair];
+    d[1] = kDigitPairs[2 * pair + 1];
+    rest = upper;
+  }
+  if constexpr (Decimals % 2 == 1) {
     const std::uint64_t upper = rest / 10;
     *--d = static_cast<char>('0' + (rest - upper * 10));
     rest = upper;
   }
   if (pattern.hasPoint()) *--d = '.';
   int integerDigits = 0;
-  for (; rest != 0; ++integerDigits) {
-    const std::uint64_t upper = rest / 10;
-    *--d = static_cast<char>('0' + (rest - upper * 10));
+  for (; rest >= 100; integerDigits += 2) {
+    const std::uint64_t upper = rest / 100;
+    const auto pair = static_cast<std::size_t>(rest - upper * 100);
+    d -= 2;
+    d[0] = kDigitPairs[2 * pair];
+    d[1] = kDigitPairs[2 * pair + 1];
     rest = upper;
+  }
+  if (rest >= 10) {
+    d -= 2;
+    d[0] = kDigitPairs[2 * rest];
+    d[1] = kDigitPairs[2 * rest + 1];
+    integerDigits += 2;
+  } else if (rest > 0) {
+    *--d = static_cast<char>('0' + rest);
+    ++integerDigits;
   }
   for (; integerDigits < pattern.minIntegerDigits(); ++integerDigits) *--d = '0';
   const std::string_view prefix = pattern.prefix();

@@ -14,15 +14,15 @@ namespace aerimon {
 // the range is taken as the closed interval [-FLT_MAX, FLT_MAX].
 // (Inline: the calculations make a dozen such stores per state.)
 inline std::optional<float> StoreSingle(double value) {
-  if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(FLT_MAX)) {
-    return std::nullopt;
-  }
+  // One comparison: false for a NaN, an infinity and anything beyond FLT_MAX.
+  if (!(std::fabs(value) <= static_cast<double>(FLT_MAX))) return std::nullopt;
   return static_cast<float>(value);
 }
 
 // A double store: the value must be finite to go on.
 inline std::optional<double> StoreDouble(double value) {
-  if (!std::isfinite(value)) return std::nullopt;
+  // One comparison: false for a NaN and an infinity.
+  if (!(std::fabs(value) <= DBL_MAX)) return std::nullopt;
   return value;
 }
 

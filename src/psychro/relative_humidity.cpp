@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "psychro/relative_humidity.h"
 
+#include <cmath>
+
 #include "common/format_num.h"
 #include "common/single_store.h"
 #include "common/val_text.h"
@@ -62,6 +64,20 @@ LabelText RelativeHumidityText(const std::optional<float>& relativeHumidity) {
     text.caption = kBelowZero;
   }
   return text;
+}
+
+LabelText RelativeHumidityText(const std::optional<float>& relativeHumidity,
+                               const std::optional<double>& shown) {
+  // A shown value below 2^40 hundredths is within a quarter of a hundredth
+  // of them when multiplied back, so adding a half and cutting gives the
+  // very integer the caption was rounded to.
+  if (relativeHumidity && *relativeHumidity >= 0 && shown && *shown < 1e10) {
+    LabelText text{{}, ColourState::Valid};
+    const auto hundredths = static_cast<unsigned long long>(*shown * 100 + 0.5);
+    FormatShownInto(text.caption, hundredths, std::signbit(*relativeHumidity), kPattern);
+    return text;
+  }
+  return RelativeHumidityText(relativeHumidity);
 }
 
 LabelText CalcRH(std::int16_t wetPosition, std::int16_t dryPosition,

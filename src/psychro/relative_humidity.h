@@ -29,6 +29,12 @@ std::optional<double> ReadHumidityCaption(std::string_view caption);
 // error state; no result: kNoValue in the error state.
 LabelText RelativeHumidityText(const std::optional<float>& relativeHumidity);
 
+// The same from the relative humidity and the value it shows, as
+// ShownRelativeHumidity gave it for that humidity (the caption is then
+// written from the shown value without rounding it again).
+LabelText RelativeHumidityText(const std::optional<float>& relativeHumidity,
+                               const std::optional<double>& shown);
+
 // The same from the pressure box text (read with ValText).
 LabelText CalcRH(std::int16_t wetPosition, std::int16_t dryPosition,
                  std::string_view pressureText);

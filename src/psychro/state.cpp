@@ -25,7 +25,7 @@ StateTexts TextsOf(std::int16_t dryPosition, std::int16_t wetPosition,
   // Each text is built in its place in the state.
   return {ChangeDisplay(dryPosition),
           ChangeDisplay(wetPosition),
-          RelativeHumidityText(results.relativeHumidity),
+          RelativeHumidityText(results.relativeHumidity, results.shownRelativeHumidity),
           EnthalpyText(results.enthalpy),
           results.shownRelativeHumidity ? MoistureTextsOf(results.moisture, results.dewPoint)
                                         : NoMoistureTexts(),
