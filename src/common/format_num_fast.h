@@ -109,6 +109,24 @@ template <typename T>
     return true;
   }
   const Binary b = Decompose(magnitude);
+  if constexpr (sizeof(T) == sizeof(double)) {
+    // A double that is a multiple of 2^-10 below 10^5 (a dew-point candidate,
+    // a whole number) is exactly a decimal of at most 5 + 10 digits, so its
+    // 15 significant digits are the value itself: it only needs the rounding
+    // to `decimals` places, halves away from zero, of odd * 2^exponent.
+    const int zeros = std::countr_zero(b.mantissa);
+    const int exponent = b.exponent + zeros;
+    if (exponent >= -10 && exponent <= 16 && magnitude < 1e5 && decimals <= 10) {
+      const std::uint64_t odd = b.mantissa >> zeros;
+      const std::uint64_t scaled = odd * kSmallPowersOfTen[decimals];  // below 10^8 * 10^10
+      if (exponent >= 0) {
+        shown = scaled << exponent;
+      } else {
+        shown = (scaled + (std::uint64_t{1} << (-exponent - 1))) >> -exponent;
+      }
+      return true;
+    }
+  }
   if (b.exponent > 0 || b.exponent < -126) return false;
   const int top = 63 - std::countl_zero(b.mantissa) + b.exponent;
   int decimalExponent = (top * 78913) >> 18;  // floor(top * log10 2), at most one too small
@@ -132,7 +150,13 @@ template <typename T>
       q = whole;
     } else {
       q = product >> shift;
-      if (shift > 0) {
+      if (shift > 0 && shift < 64) {
+        // The part shifted out still fits 64 bits.
+        const std::uint64_t rest =
+            static_cast<std::uint64_t>(product) & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+      } else if (shift > 0) {
         const Wide rest = product - (q << shift);
         const Wide half = Wide{1} << (shift - 1);
         if (rest > half || (rest == half && (q & 1) != 0)) ++q;

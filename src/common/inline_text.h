@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace aerimon {
 
@@ -37,12 +38,12 @@ class InlineText {
   void assign(std::string_view text) {
     if (text.size() > Capacity) throw std::length_error("text longer than its display holds");
     for (std::size_t i = 0; i < text.size(); ++i) chars_[i] = static_cast<unsigned char>(text[i]);
-    size_ = static_cast<std::uint16_t>(text.size());
+    size_ = static_cast<decltype(size_)>(text.size());
   }
 
   // Room to write into: at most Capacity characters, then set the length.
   char* buffer() { return reinterpret_cast<char*>(chars_); }
-  void resize(std::size_t size) { size_ = static_cast<std::uint16_t>(size); }
+  void resize(std::size_t size) { size_ = static_cast<decltype(size_)>(size); }
 
   std::string_view view() const { return {data(), size_}; }
   operator std::string_view() const { return view(); }  // NOLINT
@@ -72,7 +73,9 @@ class InlineText {
   // unwritten, so that making a text costs nothing for its capacity
   // (unsigned char: copying the unwritten part is well defined).
   unsigned char chars_[Capacity];
-  std::uint16_t size_ = 0;
+  // One byte of length where it suffices, so that a short text is a round 16
+  // or 32 bytes to copy.
+  std::conditional_t<(Capacity < 256), std::uint8_t, std::uint16_t> size_ = 0;
 };
 
 }  // namespace aerimon

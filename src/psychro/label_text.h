@@ -10,11 +10,11 @@ namespace aerimon::psychro {
 // black text, valid light green with black text, error blue with white text.
 enum class ColourState { Neutral, Valid, Error };
 
-// A caption held in place. Every caption with colour states fits in 48
-// characters: a single-precision result through its pattern (at most a sign,
+// A caption held in place (64 bytes with its length). Every caption with
+// colour states fits in 63 characters: a single-precision result through its pattern (at most a sign,
 // the pattern and 39 integer digits), the dew point (its search keeps it
 // within a few thousand degrees) and the markers.
-using Caption = InlineText<48>;
+using Caption = InlineText<63>;
 // A double-precision result of any finite magnitude through a pattern of up
 // to ten characters (the enthalpy, the velocity pressure).
 using WideCaption = InlineText<320>;

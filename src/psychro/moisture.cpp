@@ -71,11 +71,13 @@ std::optional<double> VapourPressureForDewPoint(const std::optional<double>& who
 }
 
 DewPointSearch FindDewPoint(double vapourPressure /* kPa */) {
-  DewPointSearch search{false, 0.0, 0};
   // For pv <= 0 the falling phase would walk down to 0 K, and the ratio is
   // undefined at 0; such a vapour pressure has no dew point.
-  if (!std::isfinite(vapourPressure) || !(vapourPressure > 0)) return search;
+  if (!std::isfinite(vapourPressure) || !(vapourPressure > 0)) return {false, 0.0, 0};
 
+  // The candidate and the count in locals, so that they stay in registers.
+  double td = 0;     // deg C
+  int evaluations = 0;
   double step = 5;  // K
   double ps = 0;    // kPa
   // While the step is a whole number of lattice units (5 / 4^5 K), td is the
@@ -86,18 +88,18 @@ DewPointSearch FindDewPoint(double vapourPressure /* kPa */) {
   // One candidate: false when it leaves the domain of SatPressure, its
   // value is not finite, or the evaluation budget is spent.
   auto evaluate = [&]() {
-    if (search.evaluations >= kMaxDewPointEvaluations) return false;
-    search.td = step + search.td;
+    if (evaluations >= kMaxDewPointEvaluations) return false;
+    td = step + td;
     point += pointStep;
-    ++search.evaluations;
+    ++evaluations;
     // Within the remembered lattice every candidate lies between -160 and
     // +160 degrees Celsius, where SatPressure is defined and finite.
     if (onLattice && IsRememberedDewLatticePoint(point)) {
       ps = SatPressureOnDewLattice(point);
       return true;
     }
-    if (!(search.td + 273.15 > 0)) return false;
-    ps = SatPressure(search.td + 273.15);
+    if (!(td + 273.15 > 0)) return false;
+    ps = SatPressure(td + 273.15);
     return std::isfinite(ps);
   };
   auto turn = [&]() {
@@ -108,19 +110,18 @@ DewPointSearch FindDewPoint(double vapourPressure /* kPa */) {
   while (true) {
     // Rising phase: up until the saturation pressure exceeds pv.
     do {
-      if (!evaluate()) return search;
+      if (!evaluate()) return {false, td, evaluations};
     } while (ps <= vapourPressure);
     turn();
     if (InBand(ps / vapourPressure)) break;
     // Falling phase: down until it is below pv.
     do {
-      if (!evaluate()) return search;
+      if (!evaluate()) return {false, td, evaluations};
     } while (ps >= vapourPressure);
     turn();
     if (InBand(ps / vapourPressure)) break;
   }
-  search.found = true;
-  return search;
+  return {true, td, evaluations};
 }
 
 std::optional<double> DewPoint(double shownRelativeHumidity,

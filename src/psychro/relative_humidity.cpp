@@ -34,17 +34,8 @@ std::optional<float> RelativeHumidity(std::int16_t wetPosition, std::int16_t dry
   return StoreSingle((*pv * 100.0) / *ps);
 }
 
-std::optional<double> ShownRelativeHumidity(const std::optional<float>& relativeHumidity) {
-  if (!relativeHumidity) return std::nullopt;
-  if (!(*relativeHumidity >= 0)) return 0.0;  // "< 0" reads as 0
-  // The caption shows n hundredths; ValText reads those digits as the
-  // integer n divided by 100, one correctly rounded division, which is this
-  // division wherever n is exact in a double.
-  unsigned long long hundredths;
-  if (ShownScaledInteger(*relativeHumidity, 2, hundredths)) {
-    return static_cast<double>(hundredths) / 100.0;
-  }
-  return ValText(FormatNum(*relativeHumidity, kPattern.text()));
+double detail::ShownRelativeHumidityByText(float relativeHumidity) {
+  return ValText(FormatNum(relativeHumidity, kPattern.text()));
 }
 
 std::optional<double> ReadHumidityCaption(std::string_view caption) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/format_num.h"
 #include "psychro/label_text.h"
 
 namespace aerimon::psychro {
@@ -19,7 +20,7 @@ std::optional<float> RelativeHumidity(std::int16_t wetPosition, std::int16_t dry
 // The relative humidity as the enthalpy and the moisture take it: the value
 // lblHum shows, read back. That is the two-decimal display of the stored
 // value, 0 where it shows "< 0", and no value where it shows kNoValue.
-std::optional<double> ShownRelativeHumidity(const std::optional<float>& relativeHumidity);
+inline std::optional<double> ShownRelativeHumidity(const std::optional<float>& relativeHumidity);
 
 // The same from a caption as lblHum holds it: kNoValue has no value, any
 // other caption is ValText of it.
@@ -38,5 +39,22 @@ LabelText RelativeHumidityText(const std::optional<float>& relativeHumidity,
 // The same from the pressure box text (read with ValText).
 LabelText CalcRH(std::int16_t wetPosition, std::int16_t dryPosition,
                  std::string_view pressureText);
+
+namespace detail {
+double ShownRelativeHumidityByText(float relativeHumidity);
+}  // namespace detail
+
+inline std::optional<double> ShownRelativeHumidity(const std::optional<float>& relativeHumidity) {
+  if (!relativeHumidity) return std::nullopt;
+  if (!(*relativeHumidity >= 0)) return 0.0;  // "< 0" reads as 0
+  // The caption shows n hundredths; ValText reads those digits as the
+  // integer n divided by 100, one correctly rounded division, which is this
+  // division wherever n is exact in a double.
+  unsigned long long hundredths;
+  if (ShownScaledInteger(*relativeHumidity, 2, hundredths)) {
+    return static_cast<double>(hundredths) / 100.0;
+  }
+  return detail::ShownRelativeHumidityByText(*relativeHumidity);
+}
 
 }  // namespace aerimon::psychro

@@ -10,7 +10,7 @@ namespace aerimon::psychro {
 // and Fahrenheit labels.
 // Every 16-bit position gives at most 8 characters ("- 3276.8").
 struct TemperatureTexts {
-  using Text = InlineText<16>;
+  using Text = InlineText<15>;
   Text celsius;
   Text kelvin;
   Text fahrenheit;

@@ -62,11 +62,10 @@ VelocityTexts VelocityTextsOf(std::int16_t velocityPosition, double velocityPres
   texts.velocity = velocityPosition >= 0 && velocityPosition < kBarPositions
                        ? VelocityCaptions()[velocityPosition]
                        : VelocityCaption(velocityPosition);
-  if (std::isfinite(velocityPressure)) {
-    FormatNumInto(texts.velocityPressure, velocityPressure, kPressurePattern);
-  } else {
-    texts.velocityPressure = kNoValue;
-  }
+  // Where it overflowed, FormatNum's marker for a value that is not finite
+  // is kNoValue.
+  static_assert(kNoValue == " *******");
+  FormatNumInto(texts.velocityPressure, velocityPressure, kPressurePattern);
   return texts;
 }
 
