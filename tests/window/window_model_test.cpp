@@ -35,7 +35,7 @@ Colours ColoursOf(psychro::ColourState state) {
 }
 
 engine::LabelShown Expected(const psychro::LabelText& text) {
-  return {text.caption, ColoursOf(text.state)};
+  return {std::string(text.caption), ColoursOf(text.state)};
 }
 engine::LabelShown Shown(const Label& label) { return {label.Caption(), label.colours()}; }
 
