@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     const auto position = static_cast<std::int16_t>(std::atoi(argv[i]));
     const auto texts = aerimon::psychro::CalcMoisture(position, argv[1], argv[2]);
-    std::printf("%d %s\n", position, texts.moistureContent.caption.c_str());
+    std::printf("%d %s\n", position, texts.moistureContent.caption.str().c_str());
   }
   return 0;
 }
