@@ -15,8 +15,8 @@ namespace {
 // Saturation pressure by the enthalpy's own formula: the exponential of x cut
 // after the sixth power of its series, summed in this order, which the
 // captions depend on to the last digit.
-double Series(std::int16_t dryPosition) {
-  const double x = 16.5 - 4949 / (dryPosition / 10.0 + 273.15);
+double Series(double dryC) {
+  const double x = 16.5 - 4949 / (dryC + 273.15);
   double s = (x + 1) + std::pow(x, 2) / 2;
   s = s + std::pow(x, 3) / 6;
   s = s + std::pow(x, 4) / 24;
@@ -30,20 +30,19 @@ constexpr int kBarPositions = 601;
 SharedMemo<kBarPositions> seriesValues;
 
 double SeriesAt(std::int16_t dryPosition) {
-  if (dryPosition < 0 || dryPosition >= kBarPositions) return Series(dryPosition);
+  if (dryPosition < 0 || dryPosition >= kBarPositions) return Series(dryPosition / 10.0);
   return seriesValues.Get(static_cast<std::size_t>(dryPosition),
-                          [dryPosition] { return Series(dryPosition); });
+                          [dryPosition] { return Series(dryPosition / 10.0); });
 }
 
 constexpr NumberPattern kPattern(" 0.00");
 
-}  // namespace
-
 // The divisions are left to IEEE arithmetic (760 - pv == 0 divides by zero;
 // a huge displayed RH can make pv overflow) and every stored intermediate is
-// checked.
-std::optional<double> Enthalpy(std::int16_t dryPosition, double shownRelativeHumidity) {
-  const double series = SeriesAt(dryPosition);
+// checked. `tenths` is the dry bulb in tenths of a degree and `t` in degrees,
+// as the caller holds them.
+std::optional<double> EnthalpyFrom(double series, double tenths, double t,
+                                   double shownRelativeHumidity) {
   const double rh = shownRelativeHumidity;  // %
   // Vapour pressure in mmHg; 3800000 * 6.83e-8 is 0.25954 per %.
   const auto pv = StoreDouble(((rh * 3800000) * series) * 6.83e-8);
@@ -51,8 +50,7 @@ std::optional<double> Enthalpy(std::int16_t dryPosition, double shownRelativeHum
 
   // 760 mmHg, a fixed standard atmosphere, stands for the barometric
   // pressure: the pressure box does not enter the enthalpy.
-  const double t = dryPosition / 10.0;  // deg C
-  auto h = StoreDouble((((dryPosition * 0.46) / 10 + 597) * (*pv * 2.6)) / (760 - *pv) + t);
+  auto h = StoreDouble((((tenths * 0.46) / 10 + 597) * (*pv * 2.6)) / (760 - *pv) + t);
   if (!h) return std::nullopt;
 
   // Piecewise-linear correction: -1.2 (57 - h) / 59 below 57, rising from 0
@@ -68,6 +66,17 @@ std::optional<double> Enthalpy(std::int16_t dryPosition, double shownRelativeHum
     return StoreDouble(*c + *h);
   }
   return StoreDouble(*h + 55);
+}
+
+}  // namespace
+
+std::optional<double> Enthalpy(std::int16_t dryPosition, double shownRelativeHumidity) {
+  return EnthalpyFrom(SeriesAt(dryPosition), dryPosition, dryPosition / 10.0,
+                      shownRelativeHumidity);
+}
+
+std::optional<double> EnthalpyAtTemperature(double dryC, double shownRelativeHumidity) {
+  return EnthalpyFrom(Series(dryC), dryC * 10, dryC, shownRelativeHumidity);
 }
 
 WideCaption EnthalpyText(const std::optional<double>& enthalpy) {

@@ -14,6 +14,10 @@ namespace aerimon::psychro {
 // the number range.
 std::optional<double> Enthalpy(std::int16_t dryPosition, double shownRelativeHumidity);
 
+// The same at any dry-bulb temperature (deg C), for a chart's lines between
+// the bar positions; at a bar position's temperature it is Enthalpy's figure.
+std::optional<double> EnthalpyAtTemperature(double dryC, double shownRelativeHumidity);
+
 // Caption of lblEnthalpy (" 0.00"); the label has no colour states. No value
 // (a result that cannot be computed, or no relative humidity) gives kNoValue.
 WideCaption EnthalpyText(const std::optional<double>& enthalpy);
