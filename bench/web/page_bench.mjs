@@ -35,7 +35,7 @@ await benchPage.evaluate(async () => {
 });
 const loopRounds = 3;
 
-const times = { page: [], native: [], pageLoop: [], nativeLoop: [],
+const times = { page: [], native: [], withChart: [], pageLoop: [], nativeLoop: [],
   rows: input.toString().split('\n').length - 1, loopRounds };
 for (let round = 0; round <= rounds; ++round) {
   let t0 = performance.now();
@@ -46,8 +46,10 @@ for (let round = 0; round <= rounds; ++round) {
   await page.evaluate(() => { document.body.dataset.batchStatus = ''; });
   t0 = performance.now();
   await page.setInputFiles('#csvInput', file);
-  await page.waitForFunction(() => document.body.dataset.batchStatus !== '', null, { timeout: 300000, polling: 10 });
+  await page.waitForFunction(() => document.body.dataset.batchStatus !== '', null, { timeout: 300000, polling: 'raf' });
   const inPage = (performance.now() - t0) / 1000;
+  await page.waitForFunction(() => document.body.dataset.chartDrawn === 'true', null, { timeout: 300000, polling: 'raf' });
+  const withChart = (performance.now() - t0) / 1000;
   await page.evaluate(() => { document.getElementById('csvInput').value = ''; });
   t0 = performance.now();
   if (spawnSync(gridTool, ['loop', String(loopRounds)]).status !== 0) throw new Error('grid loop failed');
@@ -58,7 +60,7 @@ for (let round = 0; round <= rounds; ++round) {
     return (performance.now() - start) / 1000;
   }, loopRounds);
   if (round > 0) {  // round 0 warms up
-    times.native.push(native); times.page.push(inPage);
+    times.native.push(native); times.page.push(inPage); times.withChart.push(withChart);
     times.nativeLoop.push(nativeLoop); times.pageLoop.push(pageLoop);
   }
 }

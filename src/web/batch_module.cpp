@@ -110,8 +110,13 @@ extern "C" {
 
 // Runs the whole file; gives the batch tool's exit status (0: every row
 // written, 1: rows refused).
-// The states also go on a chart, drawn as the batch tool draws it for the
-// first row's pressure; aerimon_chart_scene then gives its layout.
+// The states of the last run, kept for its chart.
+std::optional<aerimon::cli::ChartStateSink> g_chartStates;
+
+// Runs the whole file; gives the batch tool's exit status (0: every row
+// written, 1: rows refused). The states also go on a chart, drawn as the
+// batch tool draws it for the first row's pressure: aerimon_chart_layout
+// then lays it out.
 EMSCRIPTEN_KEEPALIVE int aerimon_csv_run() {
   using namespace aerimon;
   web::InputBuffer inBuffer;
@@ -120,25 +125,30 @@ EMSCRIPTEN_KEEPALIVE int aerimon_csv_run() {
   std::istream in(&inBuffer);
   std::ostream out(&outBuffer);
   std::ostream errors(&errorBuffer);
-  cli::ChartStateSink chartStates(chart::ChartSettings{}, false);
+  g_chartStates.emplace(chart::ChartSettings{}, false);
   cli::CsvOptions options;
-  options.sink = &chartStates;
+  options.sink = &*g_chartStates;
   const int status = cli::RunCsv(in, out, errors, options);
   out.flush();
   errors.flush();
+  return status;
+}
+
+// Lays out the last run's chart, for aerimon_chart_scene and the density.
+EMSCRIPTEN_KEEPALIVE void aerimon_chart_layout() {
+  using namespace aerimon;
   std::string problem;
-  const std::optional<chart::Scene> scene =
-      chartStates.LayOut(web::BrowserTextMetrics(), &problem);
+  std::optional<chart::Scene> scene;
+  if (g_chartStates) scene = g_chartStates->LayOut(web::BrowserTextMetrics(), &problem);
   web::g_density.clear();
   if (scene) {
     web::g_sceneJson = web::SceneJson(*scene);
-    if (scene->density) web::g_density = scene->density->pixels;
+    if (scene->density) web::g_density = std::move(scene->density->pixels);
   } else {
     web::JsonText j;
-    j.BeginObject().Field("problem", problem).EndObject();
+    j.BeginObject().Field("problem", problem.empty() ? "no run" : problem).EndObject();
     web::g_sceneJson = j.Text();
   }
-  return status;
 }
 
 // The chart of the last run as JSON (or {"problem": why there is none}).

@@ -25,7 +25,9 @@ std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
 void ExpectSameBits(const std::optional<double>& got, const std::optional<double>& want) {
   ASSERT_EQ(got.has_value(), want.has_value());
-  if (want) EXPECT_EQ(Bits(*got), Bits(*want)) << *got << " against " << *want;
+  if (want) {
+    EXPECT_EQ(Bits(*got), Bits(*want)) << *got << " against " << *want;
+  }
 }
 
 TEST(ReadPressureText, GivesValTextAndTextToNumberOfTheText) {

@@ -233,6 +233,7 @@ async function batchRun(name, bytes) {
   const native = spawnSync(calc, ['--csv'], { input: bytes, maxBuffer: 1 << 30 });
   await page.setInputFiles('#csvInput', file);
   await page.waitForSelector('#csvResult:not([hidden])', { timeout: 120000 });
+  await page.waitForSelector('body[data-chart-drawn=true]', { timeout: 120000 });
   const download = page.waitForEvent('download');
   await page.click('#csvResult');
   const saved = join(work, `${name}.out`);

@@ -493,6 +493,15 @@ function setUpBatch() {
         progress.value = m.total > 0 ? m.done / m.total : 1;
         return;
       }
+      if (m.kind === 'chart') {
+        const chart = document.getElementById('csvChart');
+        chart.replaceChildren();
+        if (m.scene.problem) chart.textContent = `No chart: ${m.scene.problem}`;
+        else chart.append(paintScene(m.scene, m.density));
+        document.body.dataset.chartDrawn = 'true';
+        busy = false;
+        return;
+      }
       progress.value = 1;
       progress.hidden = true;
       link.href = URL.createObjectURL(m.result);
@@ -504,12 +513,9 @@ function setUpBatch() {
         : 'Done: every row computed.';
       errors.textContent = m.errors;
       errors.hidden = !m.errors;
-      const chart = document.getElementById('csvChart');
-      chart.replaceChildren();
-      if (m.scene.problem) chart.textContent = `No chart: ${m.scene.problem}`;
-      else chart.append(paintScene(m.scene, m.density));
+      document.getElementById('csvChart').replaceChildren();
+      delete document.body.dataset.chartDrawn;
       document.body.dataset.batchStatus = String(m.status);
-      busy = false;
     };
     worker.onerror = (e) => {
       busy = false;

@@ -32,12 +32,13 @@ self.onmessage = async (event) => {
   const status = engine._aerimon_csv_run();
   const result = new Blob(outputParts, { type: 'text/csv' });
   const errors = new TextDecoder().decode(await new Blob(errorParts).arrayBuffer());
-  // The chart of the states, laid out by the engine; its density raster as
-  // a copy of the engine's pixels.
+  self.postMessage({ kind: 'done', status, result, errors, total: file.size });
+  // Then the chart of the states, laid out by the engine; its density
+  // raster as a copy of the engine's pixels.
+  engine._aerimon_chart_layout();
   const scene = JSON.parse(engine.UTF8ToString(engine._aerimon_chart_scene()));
   const size = engine._aerimon_chart_density_size();
   const at = engine._aerimon_chart_density() >> 2;
   const density = engine.HEAPU32.slice(at, at + size);
-  self.postMessage({ kind: 'done', status, result, errors, total: file.size, scene, density },
-    [density.buffer]);
+  self.postMessage({ kind: 'chart', scene, density }, [density.buffer]);
 };
