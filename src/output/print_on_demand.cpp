@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QMessageBox>
 #include <cstdio>
 
+#include "output/nothing_printed.h"
 #include "output/print_module.h"
 
 namespace aerimon::output {
@@ -18,18 +18,6 @@ namespace {
 // outside the program decides which file is loaded.
 constexpr char kModuleFileName[] = AERIMON_PRINT_MODULE_FILE;
 constexpr char kInstalledModuleFolder[] = AERIMON_PRINT_MODULE_FROM_PROGRAM;
-
-// The same message box as the module's: shown without waiting for the user.
-void TellNothingPrinted(QWidget* parent, const QString& why) {
-  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Aerimon: nothing was printed"),
-                              QStringLiteral("Nothing was printed.\n\n%1").arg(why),
-                              QMessageBox::Ok, parent);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->open();
-  // Also on standard error, for a log or a terminal the box cannot be read from.
-  const QByteArray line = "aerimon: nothing was printed: " + why.simplified().toLocal8Bit() + '\n';
-  std::fputs(line.constData(), stderr);
-}
 
 // Loads the module from the first of `folders` that holds it. Returns its
 // entry, or nullptr with why in `why`. A loaded module stays loaded.
@@ -75,7 +63,7 @@ void PrintReportOnDemand(const QStringList& folders, const QString& title,
   QString why;
   const PrintReportEntry entry = LoadEntry(folders, why);
   if (entry == nullptr) {
-    TellNothingPrinted(parent, why);
+    ShowNothingPrinted(parent, why);
     if (done) done(false);
     return;
   }

@@ -3,12 +3,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 
 #include "output/print_job.h"
@@ -126,17 +126,6 @@ class PendingReport : public QObject {
 };
 
 }  // namespace
-
-void ShowNothingPrinted(QWidget* parent, const QString& why) {
-  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Aerimon: nothing was printed"),
-                              QStringLiteral("Nothing was printed.\n\n%1").arg(why),
-                              QMessageBox::Ok, parent);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->open();
-  // Also on standard error, for a log or a terminal the box cannot be read from.
-  const QByteArray line = "aerimon: nothing was printed: " + why.simplified().toLocal8Bit() + '\n';
-  std::fputs(line.constData(), stderr);
-}
 
 void PrintReport(const QString& title, const DisplayedTexts& texts, const QFont& windowFont,
                  QWidget* parent, PrintDone done, std::chrono::milliseconds limit) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "output/displayed_texts.h"
+#include "output/nothing_printed.h"
 
 class QFont;
 class QWidget;
@@ -32,8 +33,5 @@ void PrintReport(const QString& title, const DisplayedTexts& texts, const QFont&
                  QWidget* parent, PrintDone done = {},
                  std::chrono::milliseconds limit = kPrintServiceLimit);
 
-// The message box that tells the user that nothing was printed and why; it
-// is shown without waiting for the user to close it.
-void ShowNothingPrinted(QWidget* parent, const QString& why);
 
 }  // namespace aerimon::output
