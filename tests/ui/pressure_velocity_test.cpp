@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "psychro/velocity_pressure.h"
+#include "support/entered_text_cases.h"
 #include "window_fixture.h"
 
 namespace aerimon::ui::test {
@@ -12,15 +13,8 @@ namespace {
 class PressureVelocityTest : public WindowTest {};
 
 TEST_F(PressureVelocityTest, EnterInThePressureBox) {
-  struct Case {
-    const char* typed;
-    const char* text;  // after Enter, and as every calculation reads it
-  } cases[] = {
-      {"98.5", "98.5"}, {"100.000", "100"}, {"abc", "0"}, {"98.5 kPa", "98.5"},
-      {"", "0"},        {"-5", "-5"},       {"101.325", "101.325"},
-  };
   ui->hsbVelocity->setValue(150);
-  for (const Case& c : cases) {
+  for (const aerimon::test::PressureEnterCase& c : aerimon::test::kPressureEnterCases) {
     SCOPED_TRACE(c.typed);
     Enter(ui->txtBar, QString::fromUtf8(c.typed));
     EXPECT_EQ(Text(ui->txtBar), c.text);

@@ -10,6 +10,7 @@
 
 #include "psychro/label_text.h"
 #include "psychro/temperature_display.h"
+#include "support/entered_text_cases.h"
 #include "window_fixture.h"
 
 namespace aerimon::ui::test {
@@ -32,30 +33,9 @@ TEST_F(TemperatureTest, StartUpFillsEveryDisplay) {
 }
 
 TEST_F(TemperatureTest, EnterInATemperatureBox) {
-  enum Box { Dry, Wet };
-  struct Case {
-    const char* what;
-    Box box;
-    int dryBefore, wetBefore;  // the bars are put here first
-    const char* typed;
-    const char* boxAfter;  // the text the Enter leaves in the box
-    int dry, wet;          // the bars afterwards
-  } cases[] = {
-      {"above the maximum", Dry, 200, 140, "75", " 60.0", 600, 140},
-      {"negative: clamped, pulls the wet bulb down", Dry, 200, 140, "-5", " 0.0", 0, 0},
-      {"no number", Dry, 200, 140, "abc", " 0.0", 0, 0},
-      {"two decimals", Dry, 200, 140, "12.34", " 12.3", 123, 123},
-      {"beyond the double range", Dry, 200, 140, "1e400", " 60.0", 600, 140},
-      {"negative beyond the double range", Dry, 200, 140, "-1e400", " 0.0", 0, 0},
-      // The bar does not move, but the box must not go on showing a value
-      // that nothing is computed for.
-      {"above the maximum with the bar at it", Dry, 600, 140, "70", " 60.0", 600, 140},
-      {"below the minimum with the bar at it", Wet, 200, 0, "-3", " 0.0", 200, 0},
-      {"the value shown: only the text is normalised", Dry, 200, 140, "20", "20.0", 200, 140},
-      {"wet above dry pushes the dry bulb up", Wet, 200, 140, "30", " 30.0", 300, 300},
-      {"wet with a comma stops at it", Wet, 200, 140, "7,9", " 7.0", 200, 70},
-  };
-  for (const Case& c : cases) {
+  using aerimon::test::TemperatureBox;
+  constexpr TemperatureBox Dry = TemperatureBox::Dry;
+  for (const aerimon::test::TemperatureEnterCase& c : aerimon::test::kTemperatureEnterCases) {
     SCOPED_TRACE(c.what);
     ui->hsbDry->setValue(c.dryBefore);
     ui->hsbWet->setValue(c.wetBefore);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "output/displayed_texts.h"
+#include "support/entered_text_cases.h"
 #include "psychro/state.h"
 #include "window/window_model.h"
 
@@ -165,28 +166,9 @@ TEST_F(WindowModelTest, DisplayedTextsAreTheNamedControlsTexts) {
 
 // The same chains as the window's own tests, on the model alone.
 TEST_F(WindowModelTest, EnterInATemperatureBox) {
-  enum Box { Dry, Wet };
-  struct Case {
-    const char* what;
-    Box box;
-    int dryBefore, wetBefore;  // the bars are put here first
-    const char* typed;
-    const char* boxAfter;  // the text the Enter leaves in the box
-    int dry, wet;          // the bars afterwards
-  } cases[] = {
-      {"above the maximum", Dry, 200, 140, "75", " 60.0", 600, 140},
-      {"negative: clamped, pulls the wet bulb down", Dry, 200, 140, "-5", " 0.0", 0, 0},
-      {"no number", Dry, 200, 140, "abc", " 0.0", 0, 0},
-      {"two decimals", Dry, 200, 140, "12.34", " 12.3", 123, 123},
-      {"beyond the double range", Dry, 200, 140, "1e400", " 60.0", 600, 140},
-      {"negative beyond the double range", Dry, 200, 140, "-1e400", " 0.0", 0, 0},
-      {"above the maximum with the bar at it", Dry, 600, 140, "70", " 60.0", 600, 140},
-      {"below the minimum with the bar at it", Wet, 200, 0, "-3", " 0.0", 200, 0},
-      {"the value shown: only the text is normalised", Dry, 200, 140, "20", "20.0", 200, 140},
-      {"wet above dry pushes the dry bulb up", Wet, 200, 140, "30", " 30.0", 300, 300},
-      {"wet with a comma stops at it", Wet, 200, 140, "7,9", " 7.0", 200, 70},
-  };
-  for (const Case& c : cases) {
+  using aerimon::test::TemperatureBox;
+  constexpr TemperatureBox Dry = TemperatureBox::Dry;
+  for (const aerimon::test::TemperatureEnterCase& c : aerimon::test::kTemperatureEnterCases) {
     SCOPED_TRACE(c.what);
     m.hsbDry.SetValue(static_cast<std::int16_t>(c.dryBefore));
     m.hsbWet.SetValue(static_cast<std::int16_t>(c.wetBefore));
@@ -207,15 +189,8 @@ TEST_F(WindowModelTest, EnterInATemperatureBox) {
 }
 
 TEST_F(WindowModelTest, EnterInThePressureBox) {
-  struct Case {
-    const char* typed;
-    const char* text;  // after Enter, and as every calculation reads it
-  } cases[] = {
-      {"98.5", "98.5"}, {"100.000", "100"}, {"abc", "0"}, {"98.5 kPa", "98.5"},
-      {"", "0"},        {"-5", "-5"},       {"101.325", "101.325"},
-  };
   m.hsbVelocity.SetValue(150);
-  for (const Case& c : cases) {
+  for (const aerimon::test::PressureEnterCase& c : aerimon::test::kPressureEnterCases) {
     SCOPED_TRACE(c.typed);
     EXPECT_EQ(TypeAndPress(m, m.txtBar, c.typed), 0);
     EXPECT_EQ(m.txtBar.Text(), c.text);
