@@ -48,10 +48,12 @@ class ChartRun : public ChartStateSink {
   ChartRun(const chart::ChartSettings& settings, bool pressureGiven)
       : ChartStateSink(settings, pressureGiven) {}
 
-  chart::Format format_ = chart::Format::Svg;
+  // A build without a chart painter refuses every chart and never reads
+  // the format or the open file.
+  [[maybe_unused]] chart::Format format_ = chart::Format::Svg;
   bool toStandardOutput_ = false;
   std::string path_, temporaryPath_;
-  int fd_ = -1;
+  [[maybe_unused]] int fd_ = -1;
 };
 
 }  // namespace aerimon::cli

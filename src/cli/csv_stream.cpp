@@ -129,7 +129,7 @@ class BlockReader {
       }
       // No line feed yet: the block is one unfinished line.
       if (UnfinishedLineBytes(block.input) > maxLineBytes_ + 1) {
-        block.input.assign("\n");
+        block.input.assign(1, '\n');
         block.longLine = 0;
         skipping_ = !ended_;
         break;
