@@ -27,9 +27,9 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/csv_stream.h"
+#include "batch/state_fields.h"
 #include "check.h"
-#include "cli/csv_stream.h"
-#include "cli/state_fields.h"
 #include "common/number_to_text.h"
 #include "common/text_to_number.h"
 #include "common/val_text.h"

@@ -22,10 +22,10 @@
 #include "common/number_to_text.h"
 #include "common/text_to_number.h"
 #include "common/val_text.h"
-#include "support/display_shape.h"
-#include "psychro/entered_text.h"
+#include "display/entered_text.h"
 #include "psychro/sat_pressure.h"
 #include "psychro/state.h"
+#include "support/display_shape.h"
 
 namespace {
 

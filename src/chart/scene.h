@@ -58,7 +58,7 @@ enum class LineKind {
   Legend,
   ReferenceSaturation,  // the ASHRAE 2017 handbook's, beside the calculator's
   ReferenceHumidity,
-  Contour,  // a level of a shaded map (difference_map.h)
+  Contour,  // a level of a shaded map (accuracy_map/difference_map.h)
 };
 
 struct Polyline {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "batch/command_line.h"
 
 int main(int argc, char** argv) {
   // A reader that goes away (`aerimon-calc --csv ... | head`) must end the run

@@ -5,7 +5,7 @@
 // CR LF, the last included.
 #include <string>
 
-#include "output/displayed_texts.h"
+#include "fields/displayed_texts.h"
 
 namespace aerimon::output {
 

@@ -7,8 +7,8 @@
 #include <QLibrary>
 #include <cstdio>
 
-#include "output/nothing_printed.h"
-#include "output/print_module.h"
+#include "output/print/nothing_printed.h"
+#include "output/print/print_module.h"
 
 namespace aerimon::output {
 namespace {

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "output/displayed_texts.h"
+#include "fields/displayed_texts.h"
 
 class QFont;
 class QWidget;

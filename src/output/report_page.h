@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/displayed_texts.h"
+#include "fields/displayed_texts.h"
 
 namespace aerimon::output {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "psychro/label_text.h"
+#include "display/label_text.h"
 
 namespace aerimon::psychro {
 

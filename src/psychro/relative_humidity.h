@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/format_num.h"
-#include "psychro/label_text.h"
+#include "display/label_text.h"
 
 namespace aerimon::psychro {
 

@@ -14,11 +14,11 @@
 #include <optional>
 #include <string>
 
+#include "display/temperature_display.h"
 #include "psychro/enthalpy.h"
 #include "psychro/moisture.h"
 #include "psychro/pressure_reading.h"
 #include "psychro/relative_humidity.h"
-#include "psychro/temperature_display.h"
 #include "psychro/velocity_pressure.h"
 
 namespace aerimon::psychro {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "psychro/label_text.h"
+#include "display/label_text.h"
 
 namespace aerimon::psychro {
 

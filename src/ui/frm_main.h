@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "output/displayed_texts.h"
+#include "fields/displayed_texts.h"
 #include "window/window_model.h"
 
 namespace aerimon::ui {

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/chart_states_sink.h"
+#include "batch/csv_stream.h"
 #include "chart/layout.h"
-#include "cli/chart_states_sink.h"
-#include "cli/csv_stream.h"
 #include "web/json_text.h"
 #include "web/scene_json.h"
 

@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "common/number_to_text.h"
-#include "psychro/entered_text.h"
+#include "display/entered_text.h"
+#include "display/label_text.h"
+#include "display/temperature_display.h"
 #include "psychro/enthalpy.h"
-#include "psychro/label_text.h"
 #include "psychro/moisture.h"
 #include "psychro/pressure_reading.h"
 #include "psychro/relative_humidity.h"
-#include "psychro/temperature_display.h"
 #include "psychro/velocity_pressure.h"
 
 namespace aerimon::window::engine {

@@ -26,7 +26,7 @@
 #include <string>
 #include <string_view>
 
-#include "output/displayed_texts.h"
+#include "fields/displayed_texts.h"
 #include "window/engine.h"
 
 namespace aerimon::window {

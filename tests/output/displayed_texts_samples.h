@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts the main window shows, as the output tests take them.
-#include "output/displayed_texts.h"
+#include "fields/displayed_texts.h"
 
 namespace aerimon::test {
 

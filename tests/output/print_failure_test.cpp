@@ -14,12 +14,12 @@
 #include "message_box_watch.h"
 #include "print_wait.h"
 #if AERIMON_SPOOL_WITH_CUPS
-#include "output/cups_spool.h"
+#include "output/print/cups_spool.h"
 #endif
-#include "output/print_job.h"
-#include "output/print_report.h"
+#include "output/print/print_job.h"
+#include "output/print/print_report.h"
+#include "output/print/report_painter.h"
 #include "output/report_page.h"
-#include "output/report_painter.h"
 #include "support/qt_test_main.h"
 
 namespace aerimon::output {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "output/print_queue.h"
+#include "output/print/print_queue.h"
 
 namespace aerimon::output {
 namespace {

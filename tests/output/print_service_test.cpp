@@ -20,8 +20,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "output/cups_spool.h"
-#include "output/print_report.h"
+#include "output/print/cups_spool.h"
+#include "output/print/print_report.h"
 #include "print_wait.h"
 #include "support/qt_test_main.h"
 

@@ -13,10 +13,10 @@
 #include <cmath>
 #include <string>
 
-#include "output/print_job.h"
-#include "output/report_page.h"
-#include "output/report_painter.h"
 #include "displayed_texts_samples.h"
+#include "output/print/print_job.h"
+#include "output/print/report_painter.h"
+#include "output/report_page.h"
 #include "pdf_reader.h"
 #include "support/qt_test_main.h"
 

@@ -49,10 +49,10 @@
 
 #include "common/number_to_text.h"
 #include "common/val_text.h"
-#include "support/display_shape.h"
+#include "display/entered_text.h"
 #include "output/blocks.h"
-#include "psychro/entered_text.h"
 #include "psychro/state.h"
+#include "support/display_shape.h"
 #include "support/frm_main_access.h"
 #include "support/window_reading.h"
 #include "ui/frm_main.h"

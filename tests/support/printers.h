@@ -4,9 +4,9 @@
 // these PrintTo overloads by the types' namespace).
 #include <ostream>
 
-#include "psychro/label_text.h"
+#include "display/label_text.h"
+#include "display/temperature_display.h"
 #include "psychro/moisture.h"
-#include "psychro/temperature_display.h"
 #include "psychro/velocity_pressure.h"
 
 namespace aerimon::psychro {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "psychro/label_text.h"
+#include "display/label_text.h"
 
 class QLabel;
 class QLineEdit;

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "psychro/entered_text.h"
+#include "display/entered_text.h"
 #include "window_fixture.h"
 
 namespace aerimon::ui::test {

@@ -6,7 +6,7 @@
 #include <QStyleOptionGroupBox>
 #include <gtest/gtest.h>
 
-#include "psychro/label_text.h"
+#include "display/label_text.h"
 #include "ui/window_definition.h"
 #include "window_fixture.h"
 

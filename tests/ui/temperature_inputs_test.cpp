@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "psychro/label_text.h"
-#include "psychro/temperature_display.h"
+#include "display/label_text.h"
+#include "display/temperature_display.h"
 #include "support/entered_text_cases.h"
 #include "window_fixture.h"
 

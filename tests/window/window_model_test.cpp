@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "output/displayed_texts.h"
-#include "support/entered_text_cases.h"
+#include "fields/displayed_texts.h"
 #include "psychro/state.h"
+#include "support/entered_text_cases.h"
 #include "window/window_model.h"
 
 namespace aerimon::window {

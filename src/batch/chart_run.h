@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// aerimon-calc's chart: the --chart options, the states of a run collected
+// as they are computed, and the chart file written when the run is done.
+//
+// A chart file appears only whole: it is written to a temporary file beside
+// it and renamed into place once complete, so a failed run leaves no part
+// of one behind.
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "batch/chart_states_sink.h"
+#include "chart/render.h"
+#include "chart/states.h"
+
+namespace aerimon::cli {
+
+// The chart options as given on the command line.
+struct ChartOptions {
+  std::optional<std::string_view> path;  // --chart FILE, "-" for standard output
+  std::optional<std::string_view> format, pressure, maxMoisture, style;
+  // --reference: the handbook's saturation and 50 % lines beside the
+  // calculator's. Not a chart option of its own: it also adds the reference
+  // figures to the rows.
+  bool reference = false;
+  bool Any() const { return path || format || pressure || maxMoisture || style; }
+};
+
+class ChartRun : public ChartStateSink {
+ public:
+  // Checks the options and opens the destination; none, with the reason in
+  // *problem, when they cannot give a chart.
+  static std::unique_ptr<ChartRun> Open(const ChartOptions& options, std::string* problem);
+  ~ChartRun() override;
+
+  // Whether the chart goes to standard output (the rows then do not).
+  bool toStandardOutput() const { return toStandardOutput_; }
+
+  // Draws the chart of the states added and puts it in place, on `out` for
+  // "-". False, with a message on `errors`, when it could not be, or the run
+  // did not complete (no chart is then left).
+  bool Finish(std::ostream& out, std::ostream& errors);
+
+ private:
+  ChartRun(const chart::ChartSettings& settings, bool pressureGiven)
+      : ChartStateSink(settings, pressureGiven) {}
+
+  // A build without a chart painter refuses every chart and never reads
+  // the format or the open file.
+  [[maybe_unused]] chart::Format format_ = chart::Format::Svg;
+  bool toStandardOutput_ = false;
+  std::string path_, temporaryPath_;
+  [[maybe_unused]] int fd_ = -1;
+};
+
+}  // namespace aerimon::cli

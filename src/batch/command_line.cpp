@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "batch/command_line.h"
+
+#include <cerrno>
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "aerimon/version.h"
+#include "batch/chart_run.h"
+#include "batch/csv_stream.h"
+#include "batch/reference_fields.h"
+#include "batch/row_input.h"
+#include "batch/state_fields.h"
+#include "psychro/state.h"
+
+namespace aerimon::cli {
+namespace {
+
+constexpr unsigned kMaxJobs = 256;
+
+constexpr std::string_view kUsage =
+    "usage: aerimon-calc DRY WET [--pressure KPA] [--velocity M_S] [--reference]\n"
+    "                    [--chart FILE ...]\n"
+    "       aerimon-calc --csv [--jobs N] [--reference] [--chart FILE ...] < rows.csv\n"
+    "       aerimon-calc --help | --version\n"
+    "\n"
+    "DRY and WET are the dry- and wet-bulb temperatures in degrees Celsius\n"
+    "(0.0 to 60.0, wet not above dry), KPA the barometric pressure (default\n"
+    "101.325), M_S the air velocity (0.0 to 40.0, default 0).\n"
+    "--csv reads rows dry,wet[,pressure[,velocity]] from standard input and\n"
+    "writes one row of results per row; --jobs N computes on N threads.\n"
+    "--reference adds the ASHRAE 2017 handbook's figures for the same state\n"
+    "and the differences (the calculator's minus the handbook's).\n"
+    "The first line may be the header dry,wet,pressure,velocity or its first\n"
+    "two or three names (blanks around names and a UTF-8 byte order mark\n"
+    "allowed); it is skipped. Every other line but a blank one is a row: one\n"
+    "that is not, or that is longer than 65536 bytes, is reported on standard\n"
+    "error with its line number and left out, and the exit status is 1.\n"
+    "\n"
+    "Either form also draws its states on a psychrometric chart:\n"
+    "  --chart FILE             FILE.svg, FILE.png or FILE.pdf; - for standard\n"
+    "                           output (then the rows are not written there)\n"
+    "  --chart-format F         svg, png or pdf, whatever FILE's name\n"
+    "  --chart-pressure KPA     the chart's pressure (default: the first state's)\n"
+    "  --chart-max-moisture X   top of the moisture axis, kg/kg (default 0.030)\n"
+    "  --chart-style S          psychrometric (default) or mollier (h-x diagram)\n";
+
+static_assert(kMaxLineBytes == 65536, "the usage names the line limit");
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool csv = false;
+  bool reference = false;
+  std::optional<std::string_view> jobs, pressure, velocity;
+  std::vector<std::string_view> values;
+  ChartOptions chart;
+};
+
+// Writes the text and flushes; on failure says so once on `errors`.
+int WriteAll(std::ostream& out, std::ostream& errors, std::string_view text) {
+  errno = 0;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  if (out) return kExitOk;
+  ReportOutputFailure(errors, errno);
+  return kExitRefused;
+}
+
+int UsageError(std::ostream& errors, std::string_view problem) {
+  errors << "aerimon-calc: " << problem << '\n' << kUsage;
+  return kExitUsage;
+}
+
+std::optional<std::string_view>* ChartSlot(ChartOptions& chart, std::string_view option) {
+  if (option == "--chart") return &chart.path;
+  if (option == "--chart-format") return &chart.format;
+  if (option == "--chart-pressure") return &chart.pressure;
+  if (option == "--chart-max-moisture") return &chart.maxMoisture;
+  if (option == "--chart-style") return &chart.style;
+  return nullptr;
+}
+
+// Takes every byte and keeps none: the rows' stream when the chart has
+// standard output to itself.
+class DiscardingBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// The exit status of a run after its chart is written (or not).
+int WithChart(int status, ChartRun* chart, std::ostream& out, std::ostream& errors) {
+  if (!chart) return status;
+  const bool drawn = chart->Finish(out, errors);
+  return drawn || status != kExitOk ? status : kExitRefused;
+}
+
+// An argument beginning "--" (or "-h") is an option; anything else, "-5"
+// included, is a value, so negative numbers reach the range check.
+std::optional<std::string> ParseOptions(std::span<const std::string_view> arguments,
+                                        Options& options) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (argument == "--csv") {
+      options.csv = true;
+    } else if (argument == "--reference") {
+      options.reference = true;
+    } else if (argument == "--jobs" || argument == "--pressure" || argument == "--velocity") {
+      if (i + 1 == arguments.size()) return std::string(argument) + " needs a value";
+      std::optional<std::string_view>& slot = argument == "--jobs"       ? options.jobs
+                                              : argument == "--pressure" ? options.pressure
+                                                                         : options.velocity;
+      if (slot) return std::string(argument) + " is given twice";
+      slot = arguments[++i];
+    } else if (std::optional<std::string_view>* chart = ChartSlot(options.chart, argument)) {
+      if (i + 1 == arguments.size()) return std::string(argument) + " needs a value";
+      if (*chart) return std::string(argument) + " is given twice";
+      *chart = arguments[++i];
+    } else if (argument.starts_with("--")) {
+      return "unknown option " + QuoteForMessage(argument);
+    } else {
+      options.values.push_back(argument);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<unsigned> ParseJobs(std::string_view text) {
+  unsigned jobs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > kMaxJobs) {
+    return std::nullopt;
+  }
+  return jobs;
+}
+
+int RunOneState(const Options& options, std::ostream& out, std::ostream& errors,
+                ChartRun* chart) {
+  TypedState typed{options.values[0], options.values[1]};
+  if (options.pressure) typed.pressure = *options.pressure;
+  if (options.velocity) typed.velocity = *options.velocity;
+  const StateReading reading = ReadState(typed);
+  if (reading.error) {
+    errors << "aerimon-calc: " << *reading.error << '\n';
+    return kExitRefused;
+  }
+  const psychro::StateTexts texts = psychro::ComputeState(reading.inputs);
+  if (!chart || !chart->toStandardOutput()) {
+    const int status = WriteAll(out, errors,
+                                options.reference ? ReportTextWithReference(reading.inputs, texts)
+                                                  : ReportText(reading.inputs, texts));
+    if (status != kExitOk) return status;
+  }
+  if (chart) {
+    chart->Add(chart->Summarise(reading.inputs, texts));
+    chart->Complete();
+  }
+  return WithChart(kExitOk, chart, out, errors);
+}
+
+}  // namespace
+
+int RunCommandLine(std::span<const std::string_view> arguments, std::istream& in,
+                   std::ostream& out, std::ostream& errors) {
+  Options options;
+  if (auto problem = ParseOptions(arguments, options)) return UsageError(errors, *problem);
+  if (options.help) return WriteAll(out, errors, kUsage);
+  if (options.version) return WriteAll(out, errors, "aerimon-calc " + std::string(kVersion) + "\n");
+  std::unique_ptr<ChartRun> chart;
+  if (options.chart.Any()) {
+    std::string problem;
+    options.chart.reference = options.reference;
+    chart = ChartRun::Open(options.chart, &problem);
+    if (!chart) return UsageError(errors, problem);
+  }
+  if (options.csv) {
+    if (!options.values.empty() || options.pressure || options.velocity) {
+      return UsageError(errors, "--csv takes its values from standard input only");
+    }
+    CsvOptions csv;
+    csv.reference = options.reference;
+    if (options.jobs) {
+      const std::optional<unsigned> jobs = ParseJobs(*options.jobs);
+      if (!jobs) {
+        return UsageError(errors, "--jobs takes a whole number from 1 to " +
+                                      std::to_string(kMaxJobs));
+      }
+      csv.jobs = *jobs;
+    }
+    if (!chart) return RunCsv(in, out, errors, csv);
+    csv.sink = chart.get();
+    DiscardingBuffer discarding;
+    std::ostream discarded(&discarding);
+    const int status = RunCsv(in, chart->toStandardOutput() ? discarded : out, errors, csv);
+    return WithChart(status, chart.get(), out, errors);
+  }
+  if (options.jobs) return UsageError(errors, "--jobs goes with --csv");
+  if (options.values.size() != 2) return UsageError(errors, "give DRY and WET, or --csv");
+  return RunOneState(options, out, errors, chart.get());
+}
+
+}  // namespace aerimon::cli

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "batch/reference_fields.h"
+
+#include "ashrae/ashrae2017.h"
+#include "batch/state_fields.h"
+#include "common/format_num.h"
+#include "common/text_to_number.h"
+#include "common/val_text.h"
+#include "fields/displayed_texts.h"
+
+namespace aerimon::cli {
+namespace {
+
+constexpr std::size_t Index(Compared quantity) { return static_cast<std::size_t>(quantity); }
+
+static_assert([] {
+  for (std::size_t i = 0; i < kCompared.size(); ++i) {
+    if (Index(kCompared[i].quantity) != i) return false;
+  }
+  return true;
+}(), "kCompared lists the quantities in the order of the enumeration");
+
+// The number a display reads, or none for a marker: the display less its
+// pattern's blank must be wholly one number.
+std::optional<double> ShownNumber(std::string_view display) {
+  return TextToNumber(WithoutPatternBlank(display));
+}
+
+// "0.0000" for four decimals.
+std::string Pattern(int decimals) {
+  std::string pattern = "0.";
+  pattern.append(static_cast<std::size_t>(decimals), '0');
+  return pattern;
+}
+
+// The displayed value of each compared quantity.
+constexpr std::array<output::Field, kComparedCount> kShownField{
+    output::Field::RelativeHumidity, output::Field::Enthalpy, output::Field::AbsoluteHumidity,
+    output::Field::MoistureContent, output::Field::DewPoint};
+
+// The column at which the handbook's figure starts in the one-state text:
+// past the longest of the calculator's lines.
+constexpr std::size_t kReferenceColumn = 46;
+// And the difference, that far after it.
+constexpr std::size_t kDifferenceColumn = 43;
+
+}  // namespace
+
+Comparisons Compare(const psychro::StateInputs& inputs, const psychro::StateTexts& texts) {
+  const double dry = inputs.dryPosition / 10.0;
+  const double wet = inputs.wetPosition / 10.0;
+  const double pressure = ValText(inputs.pressureText);
+  const ashrae2017::Figures reference = ashrae2017::ComputeFigures(dry, wet, pressure);
+  const std::array<std::optional<double>, kComparedCount> figures{
+      reference.relativeHumidity, reference.enthalpy, reference.absoluteHumidity,
+      reference.moistureContent, reference.dewPoint};
+  const auto displays = StateDisplays(inputs, texts);
+  Comparisons c;
+  for (std::size_t q = 0; q < kComparedCount; ++q) {
+    c[q] = {ShownNumber(displays[output::Index(kShownField[q])]), figures[q]};
+  }
+  return c;
+}
+
+std::string FormatCompared(Compared quantity, std::optional<double> value) {
+  if (!value) return {};
+  const int decimals = kCompared[Index(quantity)].shownDecimals + kExtraDecimals;
+  std::string text = FormatNum(*value, Pattern(decimals));
+  // A value that rounds to zero is written without a sign.
+  if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
+    text.erase(0, 1);
+  }
+  return text;
+}
+
+std::string ReferenceHeaderColumns() {
+  std::string columns;
+  for (const ComparedDefinition& q : kCompared) columns.append(",ref_").append(q.column);
+  for (const ComparedDefinition& q : kCompared) columns.append(",d_").append(q.column);
+  return columns;
+}
+
+void AppendReferenceFields(std::string& out, const psychro::StateInputs& inputs,
+                           const psychro::StateTexts& texts) {
+  const Comparisons c = Compare(inputs, texts);
+  for (const ComparedDefinition& q : kCompared) {
+    out += ',';
+    out += FormatCompared(q.quantity, c[Index(q.quantity)].reference);
+  }
+  for (const ComparedDefinition& q : kCompared) {
+    out += ',';
+    out += FormatCompared(q.quantity, c[Index(q.quantity)].difference());
+  }
+}
+
+std::string ReportTextWithReference(const psychro::StateInputs& inputs,
+                                    const psychro::StateTexts& texts) {
+  const Comparisons c = Compare(inputs, texts);
+  const std::string plain = ReportText(inputs, texts);
+  std::string text;
+  std::string_view rest = plain;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    const std::size_t lineStart = text.size();
+    text.append(line);
+    for (const ComparedDefinition& q : kCompared) {
+      // The line of the figure, by the label and unit ReportText writes.
+      const output::FieldDefinition& shape = output::Definition(kShownField[Index(q.quantity)]);
+      if (!line.starts_with(shape.reportLabel) || !line.ends_with(shape.unit)) continue;
+      const Comparison& comparison = c[Index(q.quantity)];
+      const std::size_t width = text.size() - lineStart;
+      text.append(width < kReferenceColumn ? kReferenceColumn - width : 1, ' ');
+      std::string reference = "ASHRAE 2017 = ";
+      if (comparison.reference) {
+        reference.append(FormatCompared(q.quantity, comparison.reference)).append(shape.unit);
+      } else {
+        reference += "none";
+      }
+      if (reference.size() < kDifferenceColumn) reference.resize(kDifferenceColumn, ' ');
+      else reference += ' ';
+      text.append(reference);
+      const std::optional<double> difference = comparison.difference();
+      text.append("difference = ")
+          .append(difference ? FormatCompared(q.quantity, difference) : "none");
+      break;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace aerimon::cli
