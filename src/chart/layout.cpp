@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -299,23 +300,60 @@ std::vector<double> Spaced(double first, double step, int count) {
   return values;
 }
 
-// A step for the moisture axis: about ten to fifteen ticks.
-double MoistureStep(double top, int* decimals) {
-  const double steps[] = {0.0001, 0.0002, 0.0005, 0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1};
-  const int places[] = {4, 4, 4, 3, 3, 3, 2, 2, 2, 1};
-  for (int i = 0; i < 10; ++i) {
-    if (top / steps[i] <= 15) {
-      *decimals = places[i];
-      return steps[i];
+// The moisture axis's step, about ten to fifteen of them to its top: 1, 2 or
+// 5 times a power of ten at any scale (the top of a chart at 10^6 kPa is
+// 0.0000124 kg/kg) up to 0.1, and a power of ten with tenths for tops
+// beyond 1.5 kg/kg.
+class MoistureStep {
+ public:
+  explicit MoistureStep(double top) {
+    const int least = static_cast<int>(std::floor(std::log10(top / 15)));
+    for (int exponent = least; exponent <= least + 1; ++exponent) {
+      for (int multiple : {1, 2, 5}) {
+        const double step = Scaled(multiple, exponent);
+        if ((exponent < -1 || (exponent == -1 && multiple == 1)) && top / step <= 15) {
+          multiple_ = multiple;
+          exponent_ = exponent;
+          value_ = step;
+          return;
+        }
+      }
     }
+    value_ = std::pow(10, std::ceil(std::log10(top / 10)));
   }
-  *decimals = 1;
-  return std::pow(10, std::ceil(std::log10(top / 10)));
-}
 
-std::string Decimals(double value, int decimals) {
-  return FormatNum(value, "0." + std::string(static_cast<std::size_t>(decimals), '0'));
-}
+  double value() const { return value_; }
+
+  // The label of the i-th tick from 0: with the step's decimals down to
+  // millionths, and smaller ones as 7.5e-37, which a label's width holds.
+  std::string Label(int i) const {
+    if (exponent_ >= -kMostDecimals) {
+      const int decimals = std::max(-exponent_, 1);
+      return FormatNum(i * value_, "0." + std::string(static_cast<std::size_t>(decimals), '0'));
+    }
+    // i times the step is an integer times 10^exponent: written from its
+    // digits, so no digit comes from a binary approximation.
+    const std::string digits = std::to_string(i * multiple_);
+    if (digits == "0") return digits;
+    std::string text = digits.substr(0, 1);
+    const std::string rest = digits.substr(1, digits.find_last_not_of('0'));
+    if (!rest.empty()) text += "." + rest;
+    return text + "e" + std::to_string(exponent_ + static_cast<int>(digits.size()) - 1);
+  }
+
+ private:
+  static constexpr int kMostDecimals = 6;
+
+  // The double nearest multiple x 10^exponent.
+  static double Scaled(int multiple, int exponent) {
+    return std::strtod((std::to_string(multiple) + "e" + std::to_string(exponent)).c_str(),
+                       nullptr);
+  }
+
+  int multiple_ = 1;
+  int exponent_ = -1;  // the label's decimals, for the tenths of large tops
+  double value_;
+};
 
 std::uint32_t Premultiplied(Colour c) {
   auto byte = [](double v) {
@@ -385,8 +423,8 @@ Scene LayOutChart(const ChartSettings& settings, const ChartStates& states,
   };
 
   // --- grid: dry-bulb and moisture lines below the saturation curve ---
-  int decimals = 3;
-  const double moistureStep = MoistureStep(top, &decimals);
+  const MoistureStep moistureAxis(top);
+  const double moistureStep = moistureAxis.value();
   const int moistureTicks = static_cast<int>(std::floor(top / moistureStep + 1e-9));
   for (int d = 1; d < 60; ++d) {
     const auto gs = SaturationMoisture(d, pressure);
@@ -487,10 +525,10 @@ Scene LayOutChart(const ChartSettings& settings, const ChartStates& states,
     const Point outer = psychrometric ? Point{plot.right + 6, at.y} : Point{at.x, plot.bottom + 6};
     scene.lines.push_back({LineKind::Tick, g, tickStroke, {onAxis, outer}, false});
     Label label = psychrometric
-                      ? placer.Make(Decimals(g, decimals), {plot.right + 9, at.y + 4}, Align::Left,
-                                    kTickSize, false, kInk)
-                      : placer.Make(Decimals(g, decimals), {at.x, plot.bottom + 20}, Align::Centre,
-                                    kTickSize, false, kInk);
+                      ? placer.Make(moistureAxis.Label(i), {plot.right + 9, at.y + 4},
+                                    Align::Left, kTickSize, false, kInk)
+                      : placer.Make(moistureAxis.Label(i), {at.x, plot.bottom + 20},
+                                    Align::Centre, kTickSize, false, kInk);
     if (placer.Free(label.box, placer.bounds())) {
       placer.Take(label.box);
       labels.push_back(std::move(label));

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "chart/scene.h"
@@ -27,8 +28,21 @@ struct ChartSettings {
 // 60 deg C, or to settings.maxMoisture where that is lower.
 double MoistureTop(const ChartSettings& settings);
 
+// The pressures, kPa, at which the saturation curve crosses a chart whose
+// moisture axis goes up to maxMoisture at most: from where the curve's start
+// at 0 deg C comes below the axis's top, to the last pressure at which the
+// saturation content at 0 deg C (the least on the curve) is still a normal
+// single-precision value. Above that the curve's stores lose their digits
+// and then give 0, and the chart would have no lines. None when no pressure
+// gives a curve on the chart (a maximum moisture content below that least
+// content).
+struct PressureRange {
+  double lowest, highest;
+};
+std::optional<PressureRange> ChartPressureRange(double maxMoisture);
+
 // Why a setting cannot give a chart; none when it can.
-std::optional<std::string_view> SettingsProblem(const ChartSettings& settings);
+std::optional<std::string> SettingsProblem(const ChartSettings& settings);
 
 struct StatePoint {
   double dryC;

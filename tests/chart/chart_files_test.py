@@ -350,6 +350,8 @@ def check_bad_options(work):
         (["--chart", "out.svg", "--chart-pressure", "-5"], "--chart-pressure"),
         (["--chart", "out.svg", "--chart-pressure", "abc"], "--chart-pressure"),
         (["--chart", "out.svg", "--chart-pressure", "0.3"], "no saturation curve"),
+        (["--chart", "out.svg", "--chart-pressure", "0.55"], "from 13.25 to 3.239E+37 kPa"),
+        (["--chart", "out.svg", "--chart-pressure", "1e308"], "from 13.25 to 3.239E+37 kPa"),
         (["--chart", "out.svg", "--chart-max-moisture", "0"], "--chart-max-moisture"),
         (["--chart", "out.svg", "--chart-max-moisture", "-0.01"], "--chart-max-moisture"),
         (["--chart", "out.svg", "--chart-style", "ashrae"], "--chart-style"),

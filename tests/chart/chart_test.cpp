@@ -4,8 +4,11 @@
 // markers or as a density.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ashrae/ashrae2017.h"
 #include "chart/engine_adapter.h"
@@ -148,6 +151,91 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// A chart's pressure is refused where its saturation curve would leave the
+// chart empty: too low, and its start at 0 deg C lies above the moisture
+// axis; too high, and the curve's single-precision contents have lost their
+// digits. The message gives the range, whose written ends are accepted.
+TEST(ChartPressureLimits, RefusesPressuresWhoseSaturationCurveLeavesTheChartEmpty) {
+  struct Case {
+    double pressure, maxMoisture;
+    const char* problem;  // a part of the message; none when accepted
+  };
+  const char* defaultRange = "must be from 13.25 to 3.239E+37 kPa";
+  const Case cases[] = {
+      {0.3, 0.030, defaultRange},     // no saturation at all
+      {0.55, 0.030, defaultRange},    // saturated at 0 deg C far above the top
+      {13.2, 0.030, defaultRange},
+      {13.25, 0.030, nullptr},
+      {101.325, 0.030, nullptr},
+      {1e6, 0.030, nullptr},
+      {3.239e37, 0.030, nullptr},
+      {3.24e37, 0.030, defaultRange},
+      {1e308, 0.030, defaultRange},   // every content 0
+      {100, 0.001, "must be from 381.4 to 3.239E+37 kPa"},
+      {500, 1e-40, "at any pressure"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pressure << " kPa, top " << c.maxMoisture);
+    const auto problem = SettingsProblem({Style::Psychrometric, c.pressure, c.maxMoisture});
+    if (!c.problem) {
+      EXPECT_FALSE(problem) << *problem;
+      continue;
+    }
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+  }
+  // The range's ends are where the curve leaves the chart, to the double.
+  const auto range = ChartPressureRange(0.030);
+  ASSERT_TRUE(range);
+  for (const double p : {range->lowest, range->highest}) {
+    EXPECT_FALSE(SettingsProblem({Style::Psychrometric, p, 0.030})) << p;
+  }
+  EXPECT_TRUE(SettingsProblem({Style::Psychrometric, std::nextafter(range->lowest, 0.0), 0.030}));
+  EXPECT_TRUE(SettingsProblem({Style::Psychrometric, std::nextafter(range->highest, 1e308), 0.030}));
+}
+
+// At any accepted pressure the saturation curve is drawn and the moisture
+// axis has ticks, every one labelled with its own value.
+TEST(ChartPressureLimits, LabelsTheMoistureAxisAtAnyAcceptedPressure) {
+  const CairoTextMetrics metrics;
+  for (const Style style : {Style::Psychrometric, Style::Mollier}) {
+    for (const double pressure : {13.25, 101.325, 1e4, 1e5, 1e6, 1e20, 3.239e37}) {
+      SCOPED_TRACE(testing::Message() << (style == Style::Mollier ? "mollier " : "psychrometric ")
+                                      << pressure << " kPa");
+      const ChartSettings settings{style, pressure, 0.030};
+      ASSERT_FALSE(SettingsProblem(settings));
+      const ChartStates states(MoistureTop(settings));
+      const Scene scene = LayOutChart(settings, states, metrics);
+      std::size_t saturation = 0;
+      for (const Polyline& line : scene.lines) {
+        if (line.kind == LineKind::Saturation) saturation += line.points.size();
+      }
+      EXPECT_GE(saturation, 2u);
+      // The moisture ticks are the ticks at the moisture axis's end of the
+      // plot: the right side (Psychrometric) or the bottom (Mollier).
+      std::vector<double> ticks;
+      for (const Polyline& line : scene.lines) {
+        if (line.kind != LineKind::Tick) continue;
+        const Point p = line.points.front();
+        if (style == Style::Psychrometric ? p.x == scene.plot.right : p.y == scene.plot.bottom &&
+                                                                         p.x != scene.plot.left) {
+          ticks.push_back(line.value);
+        }
+      }
+      EXPECT_GE(ticks.size(), 5u);
+      for (const double tick : ticks) {
+        bool labelled = false;
+        for (const Label& label : scene.labels) {
+          char* end = nullptr;
+          const double value = std::strtod(label.text.c_str(), &end);
+          labelled |= *end == '\0' && std::fabs(value - tick) <= 1e-9 * states.moistureTop();
+        }
+        EXPECT_TRUE(labelled) << tick;
+      }
+    }
+  }
+}
 
 TEST(ChartStates, DrawsMarkersUpToTheLimitAndADensityAbove) {
   const ChartSettings settings;
