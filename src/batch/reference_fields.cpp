@@ -3,6 +3,7 @@
 
 #include "ashrae/ashrae2017.h"
 #include "batch/state_fields.h"
+#include "common/float_chars.h"
 #include "common/format_num.h"
 #include "common/text_to_number.h"
 #include "common/val_text.h"
@@ -38,6 +39,32 @@ constexpr std::array<output::Field, kComparedCount> kShownField{
     output::Field::RelativeHumidity, output::Field::Enthalpy, output::Field::AbsoluteHumidity,
     output::Field::MoistureContent, output::Field::DewPoint};
 
+// FormatNum turns a double into this many significant digits before it
+// rounds to the pattern's decimals; digits past them are zeros it wrote.
+constexpr int kFormatNumDigits = 15;
+
+// The significant digits of a written number: its digits from the first
+// that is not 0.
+int SignificantDigits(std::string_view text) {
+  int count = 0;
+  for (const char c : text) {
+    if (c >= '1' && c <= '9') ++count;
+    else if (c == '0' && count > 0) ++count;
+  }
+  return count;
+}
+
+// d.ddde+xx with as few digits as read back as the same double.
+std::string ShortestExponentForm(double value) {
+  char buffer[40];
+  for (int precision = 0;; ++precision) {
+    const auto [end, error] = ScientificChars(buffer, buffer + sizeof buffer, value, precision);
+    double back = 0;
+    DecimalToDouble(buffer, end, back);
+    if (back == value || precision >= 16) return std::string(buffer, end);
+  }
+}
+
 // The column at which the handbook's figure starts in the one-state text:
 // past the longest of the calculator's lines.
 constexpr std::size_t kReferenceColumn = 46;
@@ -66,11 +93,23 @@ std::string FormatCompared(Compared quantity, std::optional<double> value) {
   if (!value) return {};
   const int decimals = kCompared[Index(quantity)].shownDecimals + kExtraDecimals;
   std::string text = FormatNum(*value, Pattern(decimals));
+  if (SignificantDigits(text) > kFormatNumDigits) return ShortestExponentForm(*value);
   // A value that rounds to zero is written without a sign.
   if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
     text.erase(0, 1);
   }
   return text;
+}
+
+ComparedTexts WriteComparison(Compared quantity, const Comparison& comparison) {
+  ComparedTexts texts;
+  texts.reference = FormatCompared(quantity, comparison.reference);
+  if (!comparison.shown || !comparison.reference) return texts;
+  double written = 0;
+  const char* end = texts.reference.data() + texts.reference.size();
+  DecimalToDouble(texts.reference.data(), end, written);
+  texts.difference = FormatCompared(quantity, *comparison.shown - written);
+  return texts;
 }
 
 std::string ReferenceHeaderColumns() {
@@ -83,14 +122,12 @@ std::string ReferenceHeaderColumns() {
 void AppendReferenceFields(std::string& out, const psychro::StateInputs& inputs,
                            const psychro::StateTexts& texts) {
   const Comparisons c = Compare(inputs, texts);
+  std::array<ComparedTexts, kComparedCount> written;
   for (const ComparedDefinition& q : kCompared) {
-    out += ',';
-    out += FormatCompared(q.quantity, c[Index(q.quantity)].reference);
+    written[Index(q.quantity)] = WriteComparison(q.quantity, c[Index(q.quantity)]);
   }
-  for (const ComparedDefinition& q : kCompared) {
-    out += ',';
-    out += FormatCompared(q.quantity, c[Index(q.quantity)].difference());
-  }
+  for (const ComparedTexts& w : written) (out += ',') += w.reference;
+  for (const ComparedTexts& w : written) (out += ',') += w.difference;
 }
 
 std::string ReportTextWithReference(const psychro::StateInputs& inputs,
@@ -109,21 +146,20 @@ std::string ReportTextWithReference(const psychro::StateInputs& inputs,
       // The line of the figure, by the label and unit ReportText writes.
       const output::FieldDefinition& shape = output::Definition(kShownField[Index(q.quantity)]);
       if (!line.starts_with(shape.reportLabel) || !line.ends_with(shape.unit)) continue;
-      const Comparison& comparison = c[Index(q.quantity)];
+      const ComparedTexts written = WriteComparison(q.quantity, c[Index(q.quantity)]);
       const std::size_t width = text.size() - lineStart;
       text.append(width < kReferenceColumn ? kReferenceColumn - width : 1, ' ');
       std::string reference = "ASHRAE 2017 = ";
-      if (comparison.reference) {
-        reference.append(FormatCompared(q.quantity, comparison.reference)).append(shape.unit);
+      if (!written.reference.empty()) {
+        reference.append(written.reference).append(shape.unit);
       } else {
         reference += "none";
       }
       if (reference.size() < kDifferenceColumn) reference.resize(kDifferenceColumn, ' ');
       else reference += ' ';
       text.append(reference);
-      const std::optional<double> difference = comparison.difference();
       text.append("difference = ")
-          .append(difference ? FormatCompared(q.quantity, difference) : "none");
+          .append(written.difference.empty() ? "none" : written.difference);
       break;
     }
     text += '\n';

@@ -51,10 +51,6 @@ inline constexpr int kExtraDecimals = 2;
 struct Comparison {
   std::optional<double> shown;      // the number the calculator's display reads
   std::optional<double> reference;  // the handbook's figure
-  std::optional<double> difference() const {
-    if (!shown || !reference) return std::nullopt;
-    return *shown - *reference;
-  }
 };
 
 using Comparisons = std::array<Comparison, kComparedCount>;
@@ -64,8 +60,21 @@ Comparisons Compare(const psychro::StateInputs& inputs, const psychro::StateText
 
 // A reference figure or a difference as written: FormatNum's rule with
 // shownDecimals + kExtraDecimals decimals, no leading blank, no sign on a
-// value that rounds to zero; empty for none.
+// value that rounds to zero; empty for none. A value that would need more
+// than the 15 significant digits FormatNum gives a double at those decimals
+// (from 1e11, 1e8 for the moisture content; near the saturation pressure the
+// handbook's figures reach 1e18) is written in exponent form with the
+// fewest digits that read back as the same double, at most 17:
+// 9.51400306206002e+17.
 std::string FormatCompared(Compared quantity, std::optional<double> value);
+
+// The reference figure and the difference as written. The difference is
+// the calculator's shown figure less the reference as written, so that the
+// two texts a reader sees give it.
+struct ComparedTexts {
+  std::string reference, difference;  // empty for none
+};
+ComparedTexts WriteComparison(Compared quantity, const Comparison& comparison);
 
 // ",ref_rh,...,ref_dew_point,d_rh,...,d_dew_point": appended to the header.
 std::string ReferenceHeaderColumns();

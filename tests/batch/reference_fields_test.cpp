@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ashrae/ashrae2017.h"
 #include "batch/command_line.h"
 #include "batch/csv_stream.h"
 #include "batch/state_fields.h"
@@ -163,6 +165,66 @@ TEST(ReferenceCsv, DifferenceIsTheShownFigureLessTheReferenceEverywhere) {
   EXPECT_GT(empty, 100u);
 }
 
+// Significant digits of a written figure: from its first digit that is not
+// 0, in the mantissa of an exponent form.
+int SignificantDigitsOf(const std::string& text) {
+  int count = 0;
+  for (const char c : text.substr(0, text.find('e'))) {
+    if ((c >= '1' && c <= '9') || (c == '0' && count > 0)) ++count;
+  }
+  return count;
+}
+
+// Just above the handbook's saturation pressure at the wet bulb its humidity
+// ratio, enthalpy and volume run to 1e18. Such a figure is written with the
+// digits a double holds, not with zeros past them, and each difference is
+// what the two written figures give.
+TEST(ReferenceCsv, FiguresPastFifteenDigitsKeepTheDoublesDigitsAndTheDifferenceItsTexts) {
+  std::string input;
+  for (const double wet : {0.0, 0.5, 10.0, 25.3, 40.0, 59.9}) {
+    for (const double above : {0.0, 0.1, 2.0}) {
+      if (wet + above > 60) continue;
+      double pressure = ashrae2017::SatPressure(wet);
+      for (int ulps = 1; ulps <= 4; ++ulps) {
+        pressure = std::nextafter(pressure, 1e9);
+        char row[80];
+        std::snprintf(row, sizeof row, "%.1f,%.1f,%.17g\n", wet + above, wet, pressure);
+        input += row;
+      }
+    }
+  }
+  const Outcome run = RunCsvOn(input);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::istringstream lines(run.out);
+  std::string line;
+  std::getline(lines, line);
+  const std::size_t shownColumn[] = {6, 7, 8, 9, 10};  // rh .. dew_point
+  std::size_t exponentForms = 0, differences = 0;
+  while (std::getline(lines, line)) {
+    const std::vector<std::string> f = SplitFields(line);
+    ASSERT_EQ(f.size(), kCsvColumns.size() + 10) << line;
+    for (std::size_t q = 0; q < kComparedCount; ++q) {
+      SCOPED_TRACE(line + " quantity " + std::string(kCompared[q].column));
+      const std::string& ref = f[kCsvColumns.size() + q];
+      const std::string& d = f[kCsvColumns.size() + kComparedCount + q];
+      for (const std::string& text : {ref, d}) {
+        if (text.find('e') != std::string::npos) {
+          ++exponentForms;
+          EXPECT_LE(SignificantDigitsOf(text), 17) << text;
+        } else {
+          EXPECT_LE(SignificantDigitsOf(text), 15) << text;
+        }
+      }
+      if (d.empty()) continue;
+      ++differences;
+      const double shown = std::strtod(f[shownColumn[q]].c_str(), nullptr);
+      EXPECT_EQ(d, FormatCompared(kCompared[q].quantity, shown - std::strtod(ref.c_str(), nullptr)));
+    }
+  }
+  EXPECT_GT(exponentForms, 50u);
+  EXPECT_GT(differences, 100u);
+}
+
 TEST(ReferenceCsv, SameOutputOnAnyThreadCountAndBlockSize) {
   std::string input;
   for (int dry = 0; dry <= 600; dry += 7) {
@@ -196,6 +258,13 @@ TEST(FormatCompared, TwoMoreDecimalsNoSignOnZeroNothingForNone) {
       {Compared::MoistureContent, -0.0000010, "-0.0000010"},
       {Compared::DewPoint, -38.72954, "-38.7295"},
       {Compared::DewPoint, std::nullopt, ""},
+      // Past 15 significant digits at the column's decimals: the fewest
+      // digits that read back as the same double, in exponent form.
+      {Compared::Enthalpy, 99999999999.9999, "99999999999.9999"},
+      {Compared::Enthalpy, 100000000000.0, "1e+11"},
+      {Compared::Enthalpy, 9.51400306206002e17, "9.51400306206002e+17"},
+      {Compared::MoistureContent, 12345678.1234567, "12345678.1234567"},
+      {Compared::MoistureContent, -380407959298681.0625, "-3.8040795929868106e+14"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
