@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "batch/wet_bulb_from_humidity.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "psychro/relative_humidity.h"
+
+namespace aerimon::cli {
+namespace {
+
+using Wide = __int128;
+using Outcome = WetBulbChoice::Outcome;
+
+// A number as an exact fraction p / q.
+struct Fraction {
+  Wide p, q;
+};
+
+// A decimal text of the test's own ("51.02", "-0.005", at most 9 decimals).
+Fraction FractionOfText(const std::string& text) {
+  Wide p = 0, q = 1;
+  bool negative = false, afterPoint = false;
+  for (char c : text) {
+    if (c == '-') negative = true;
+    else if (c == '.') afterPoint = true;
+    else {
+      p = p * 10 + (c - '0');
+      if (afterPoint) q *= 10;
+    }
+  }
+  return {negative ? -p : p, q};
+}
+
+// A double's exact value (the test's values are far from the ends of the
+// range).
+Fraction FractionOfValue(double value) {
+  int exponent;
+  const double mantissa = std::frexp(value, &exponent);  // value = m x 2^e, 0.5 <= |m| < 1
+  Wide p = static_cast<Wide>(std::ldexp(mantissa, 53));
+  exponent -= 53;
+  Wide q = 1;
+  for (; exponent > 0; --exponent) p *= 2;
+  for (; exponent < 0; ++exponent) q *= 2;
+  return {p, q};
+}
+
+// The relative humidity every wet-bulb position shows at a dry bulb and
+// pressure, read off its caption: in hundredths, none for "< 0" and no
+// value.
+std::vector<std::optional<long long>> ShownTable(std::int16_t dry, double pressure) {
+  std::vector<std::optional<long long>> table;
+  for (std::int16_t w = 0; w <= dry; ++w) {
+    const psychro::LabelText text = psychro::RelativeHumidityText(psychro::RelativeHumidity(w, dry, pressure));
+    if (text.state != psychro::ColourState::Valid) {
+      table.emplace_back();
+      continue;
+    }
+    long long hundredths = 0;
+    for (char c : text.caption.view()) {
+      if (c >= '0' && c <= '9') hundredths = hundredths * 10 + (c - '0');
+    }
+    table.emplace_back(hundredths);
+  }
+  return table;
+}
+
+struct Expected {
+  Outcome outcome;
+  std::int16_t wet = 0;
+};
+
+// The slow reference: every position's distance from the given humidity,
+// |n / 100 - p / q|, compared exactly; the first of the nearest wins.
+Expected Reference(const std::vector<std::optional<long long>>& table, Fraction given) {
+  std::optional<Wide> best;
+  std::optional<long long> highest, lowest;
+  std::int16_t bestPosition = 0;
+  for (std::size_t w = 0; w < table.size(); ++w) {
+    if (!table[w]) continue;
+    const long long n = *table[w];
+    Wide distance = static_cast<Wide>(n) * given.q - 100 * given.p;
+    if (distance < 0) distance = -distance;
+    if (!best || distance < *best) {
+      best = distance;
+      bestPosition = static_cast<std::int16_t>(w);
+    }
+    if (!highest || n > *highest) highest = n;
+    if (!lowest || n < *lowest) lowest = n;
+  }
+  if (!best) return {Outcome::kNone};
+  if (100 * given.p > static_cast<Wide>(*highest) * given.q) return {Outcome::kAbove};
+  if (100 * given.p < static_cast<Wide>(*lowest) * given.q) return {Outcome::kBelow};
+  return {Outcome::kFound, bestPosition};
+}
+
+std::string Hundredths(long long n, const char* more = "") {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%lld.%02lld%s", n < 0 ? "-" : "", std::llabs(n) / 100,
+                std::llabs(n) % 100, more);
+  return text;
+}
+
+void ExpectSame(const WetBulbChoice& got, const Expected& expected) {
+  EXPECT_EQ(got.outcome, expected.outcome);
+  if (expected.outcome == Outcome::kFound) {
+    EXPECT_EQ(got.wetPosition, expected.wet);
+  }
+}
+
+// Every shown humidity, the midpoints between neighbours (the ties), a
+// little above each, and beyond both ends, at dry bulbs and pressures that
+// take every path: rising humidity, a pressure at which it does not rise
+// (below 0), one so large that the low positions have none, and the range's
+// ends.
+TEST(WetBulbForRelativeHumidity, AgreesWithAWalkOverEveryPosition) {
+  const std::int16_t dries[] = {0, 1, 7, 100, 200, 333, 599, 600};
+  const double pressures[] = {101.325, 0, 95, 250, -300, 1e38};
+  for (const std::int16_t dry : dries) {
+    for (const double pressure : pressures) {
+      SCOPED_TRACE("dry " + std::to_string(dry) + ", pressure " + std::to_string(pressure));
+      const auto table = ShownTable(dry, pressure);
+      std::vector<std::string> texts = {"0", "-1", "150", "1000", "0.001"};
+      std::optional<long long> previous;
+      for (const auto& n : table) {
+        if (!n || n == previous) continue;
+        texts.push_back(Hundredths(*n));
+        texts.push_back(Hundredths(*n, "1"));
+        texts.push_back(Hundredths(*n - 1, "5"));  // halfway down to one hundredth less
+        if (previous) {
+          // Halfway between two neighbours that show different values.
+          const long long twice = *previous + *n;
+          texts.push_back(Hundredths(twice / 2, twice % 2 != 0 ? "5" : ""));
+        }
+        previous = n;
+      }
+      for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const std::optional<GivenHumidity> given = GivenHumidity::FromText(text);
+        ASSERT_TRUE(given);
+        ExpectSame(WetBulbForRelativeHumidity(dry, pressure, *given),
+                   Reference(table, FractionOfText(text)));
+      }
+      // Dew points, as doubles compared by their exact values.
+      for (double dew = -30; dew <= dry / 10.0 + 1; dew += 0.7) {
+        SCOPED_TRACE("dew point " + std::to_string(dew));
+        const double rh = RelativeHumidityOfDewPoint(dry, dew);
+        const std::optional<GivenHumidity> given = GivenHumidity::FromValue(rh);
+        ASSERT_TRUE(given);
+        ExpectSame(WetBulbForRelativeHumidity(dry, pressure, *given),
+                   Reference(table, FractionOfValue(rh)));
+      }
+    }
+  }
+}
+
+TEST(WetBulbForRelativeHumidity, NamedStatesAndTheEndsOfTheRange) {
+  struct Case {
+    const char* name;
+    std::int16_t dry;
+    double pressure;
+    const char* rh;
+    Outcome outcome;
+    std::int16_t wet;
+  };
+  const Case cases[] = {
+      {"the defaults' humidity gives their wet bulb", 200, 101.325, "51.02", Outcome::kFound, 140},
+      {"with more digits", 200, 101.325, "51.0249", Outcome::kFound, 140},
+      {"the driest shown state at 20 C", 200, 101.325, "5.28", Outcome::kFound, 70},
+      {"100 % only at wet = dry", 250, 101.325, "100", Outcome::kFound, 250},
+      {"just above 100.00 is not reached", 250, 101.325, "100.001", Outcome::kAbove, 0},
+      {"a dry bulb of 0 shows 100 only", 0, 101.325, "100.00", Outcome::kFound, 0},
+      {"and reaches nothing below", 0, 101.325, "99.99", Outcome::kBelow, 0},
+      {"drier than any wet bulb at 20 C", 200, 101.325, "0", Outcome::kBelow, 0},
+      {"a negative pressure's humidity above 100", 200, -300, "119.69", Outcome::kFound, 140},
+      {"wet = 0 at 60 C shows < 0, so 0 % is not reached", 600, 101.325, "0",
+       Outcome::kBelow, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WetBulbChoice choice =
+        WetBulbForRelativeHumidity(c.dry, c.pressure, *GivenHumidity::FromText(c.rh));
+    EXPECT_EQ(choice.outcome, c.outcome);
+    if (c.outcome == Outcome::kFound) {
+      EXPECT_EQ(choice.wetPosition, c.wet);
+    }
+    if (c.outcome == Outcome::kAbove) {
+      EXPECT_EQ(choice.highestHundredths, 10000);
+    }
+  }
+}
+
+TEST(WetBulbForRelativeHumidity, ATieTakesTheLowerPosition) {
+  const auto table = ShownTable(200, 101.325);
+  const long long below = *table[139], above = *table[140];
+  ASSERT_EQ((below + above) % 2, 1) << "the test needs a midpoint with three decimals";
+  const std::string midpoint = Hundredths((below + above) / 2, "5");
+  EXPECT_EQ(WetBulbForRelativeHumidity(200, 101.325, *GivenHumidity::FromText(midpoint))
+                .wetPosition,
+            139);
+  // A humidity a thousandth above the midpoint goes up.
+  const std::string higher = Hundredths((below + above) / 2, "51");
+  EXPECT_EQ(WetBulbForRelativeHumidity(200, 101.325, *GivenHumidity::FromText(higher)).wetPosition,
+            140);
+}
+
+TEST(GivenHumidity, KeepsTheExactValueOfTextsAndDoubles) {
+  using Rest = GivenHumidity::Rest;
+  struct Case {
+    const char* text;
+    std::int64_t whole;
+    Rest rest;
+  };
+  const Case texts[] = {
+      {"50.025", 5002, Rest::kHalf},  // as a double, 50.02499999999999857...
+      {"50.0249999", 5002, Rest::kBelowHalf},
+      {"50.0250001", 5002, Rest::kAboveHalf},
+      {" 50.02 ", 5002, Rest::kNone},
+      {"50.0200001", 5002, Rest::kBelowHalf},
+      {"5.0025e1", 5002, Rest::kHalf},
+      {"5002.5e-2", 5002, Rest::kHalf},
+      {"0.001", 0, Rest::kBelowHalf},
+      {"0.00001", 0, Rest::kBelowHalf},
+      {".5", 50, Rest::kNone},
+      {"-0.005", -1, Rest::kHalf},
+      {"-0.001", -1, Rest::kAboveHalf},
+      {"-0", 0, Rest::kNone},
+      {"1e300", std::int64_t{1} << 60, Rest::kNone},
+  };
+  for (const Case& c : texts) {
+    SCOPED_TRACE(c.text);
+    const std::optional<GivenHumidity> given = GivenHumidity::FromText(c.text);
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->wholeHundredths(), c.whole);
+    EXPECT_EQ(given->rest(), c.rest);
+  }
+  for (const char* bad : {"", "abc", "50 %", "1e400", "nan", "inf"}) {
+    EXPECT_FALSE(GivenHumidity::FromText(bad)) << bad;
+  }
+  // Doubles by their binary value: 50.025 lies below the midpoint, 0.1 x
+  // 100 above 10 hundredths, 50.125 exactly on a half.
+  EXPECT_EQ(GivenHumidity::FromValue(50.025)->rest(), Rest::kBelowHalf);
+  EXPECT_EQ(GivenHumidity::FromValue(0.1)->wholeHundredths(), 10);
+  EXPECT_EQ(GivenHumidity::FromValue(0.1)->rest(), Rest::kBelowHalf);
+  EXPECT_EQ(GivenHumidity::FromValue(50.125)->rest(), Rest::kHalf);
+  EXPECT_EQ(GivenHumidity::FromValue(-50.125)->wholeHundredths(), -5013);
+  EXPECT_FALSE(GivenHumidity::FromValue(std::nan("")));
+}
+
+TEST(RelativeHumidityOfDewPoint, IsTheRatioOfTheSaturationPressures) {
+  EXPECT_EQ(RelativeHumidityOfDewPoint(200, 20.0), 100.0);
+  EXPECT_EQ(WetBulbPositionForDewPoint(200, 101.325, 20.0), 200);
+  EXPECT_EQ(WetBulbPositionForDewPoint(200, 101.325, 20.1), std::nullopt);  // above saturation
+  EXPECT_EQ(WetBulbPositionForDewPoint(200, 101.325, -60), std::nullopt);   // drier than any
+  EXPECT_FALSE(std::isfinite(RelativeHumidityOfDewPoint(200, -273.15)));
+  EXPECT_EQ(WetBulbPositionForRelativeHumidity(200, 101.325, 51.02), 140);
+}
+
+}  // namespace
+}  // namespace aerimon::cli
