@@ -12,9 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "batch/named_columns.h"
 #include "batch/reference_fields.h"
+#include "batch/row_form.h"
 #include "batch/row_input.h"
 #include "batch/state_fields.h"
+#include "common/text_to_number.h"
 #include "psychro/state.h"
 
 namespace aerimon::cli {
@@ -27,14 +30,27 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 struct Block {
   std::string input;             // whole lines; only the very last may lack '\n'
   std::size_t headerLine = kNoLine;  // index of the header line to skip, if here
+  std::size_t headerLines = 0;   // lines at its start that are a form's header
   // Index of a line too long to hold, read past and not kept: input holds an
   // empty line in its place. At most one per block, its last.
   std::size_t longLine = kNoLine;
-  std::string output;            // the rows written for it
-  std::vector<std::pair<std::size_t, std::string>> errors;  // line index, message
   std::size_t lines = 0;         // lines in input
-  // What a sink keeps of the computed states, until the block is written.
-  std::vector<StateSink::Point> points;
+  BlockRows rows;                // what its lines gave
+};
+
+// How the lines of a run become rows.
+struct Processing {
+  const CsvOptions& options;
+  const RowForm* form = nullptr;  // none: the tool's positional rows
+  RowSettings settings;
+};
+
+// A header that refuses the input: the line (its index in the block that
+// holds it) and why.
+struct HeaderProblem {
+  std::size_t index;
+  std::string message;
+  int status;  // 2 for columns named wrongly, 1 for a file not of its form
 };
 
 // Calls f(index, line) for each line, its line feed and one carriage return
@@ -56,39 +72,60 @@ std::string TooLongMessage(std::size_t maxLineBytes) {
   return "longer than " + std::to_string(maxLineBytes) + " bytes, the most a line may hold";
 }
 
-void ProcessBlock(Block& block, const CsvOptions& options, const StateSink* sink) {
+// The zones of a positional row, from what it gives as typed.
+void AppendPositionalZones(RowBuilder& row, const TypedState& typed) {
+  row.Zones(ZoneInputs{TextToNumber(typed.dry), HumidityKind::kWetBulb, TextToNumber(typed.wet),
+                       TextToNumber(typed.pressure)});
+}
+
+void ProcessBlock(Block& block, const Processing& processing) {
+  const CsvOptions& options = processing.options;
   const std::size_t maxLineBytes = options.maxLineBytes;
-  block.output.clear();
-  block.errors.clear();
-  block.points.clear();
+  const StateSink* sink = processing.settings.sink;
+  BlockRows& rows = block.rows;
+  rows.Clear();
+  RowBuilder row(processing.settings, rows);
   std::string error;
   block.lines = ForEachLine(block.input, [&](std::size_t index, std::string_view line) {
-    if (index == block.headerLine) return true;
+    if (index == block.headerLine || index < block.headerLines) return true;
     // Before the blank test: a line read past may have been blank, and a line
     // is refused for its length the same way whether it was read past or not.
     if (index == block.longLine || line.size() > maxLineBytes) {
-      block.errors.emplace_back(index, TooLongMessage(maxLineBytes));
+      rows.errors.emplace_back(index, TooLongMessage(maxLineBytes));
       return true;
     }
     if (IsBlankLine(line)) return true;
+    if (processing.form) {
+      row.Begin(index);
+      processing.form->Process(line, row);
+      return !row.stopped();
+    }
     const std::optional<TypedState> typed = SplitRow(line, &error);
     if (!typed) {
-      block.errors.emplace_back(index, std::move(error));
+      rows.errors.emplace_back(index, std::move(error));
       return true;
     }
     StateReading reading = ReadState(*typed);
     if (reading.error) {
-      block.errors.emplace_back(index, std::move(*reading.error));
+      rows.errors.emplace_back(index, std::move(*reading.error));
       return true;
     }
     const psychro::StateTexts texts = psychro::ComputeState(reading.inputs);
-    AppendCsvRow(block.output, reading.inputs, texts);
+    AppendCsvRow(rows.text, reading.inputs, texts);
     if (options.reference) {
-      block.output.pop_back();  // the row's line feed
-      AppendReferenceFields(block.output, reading.inputs, texts);
-      block.output += '\n';
+      rows.text.pop_back();  // the row's line feed
+      AppendReferenceFields(rows.text, reading.inputs, texts);
+      rows.text += '\n';
     }
-    if (sink) block.points.push_back(sink->Summarise(reading.inputs, texts));
+    if (sink) rows.points.push_back(sink->Summarise(reading.inputs, texts));
+    if (options.zones) {
+      rows.text.pop_back();
+      row.Begin(index);
+      AppendPositionalZones(row, *typed);
+      row.End();
+    } else {
+      ++rows.records[static_cast<std::size_t>(RecordKind::kComputed)];
+    }
     return true;
   });
 }
@@ -100,14 +137,19 @@ void ProcessBlock(Block& block, const CsvOptions& options, const StateSink* sink
 // therefore never holds more than the limit plus two reads.
 class BlockReader {
  public:
-  BlockReader(std::istream& in, std::size_t blockBytes, std::size_t maxLineBytes)
-      : in_(in), blockBytes_(blockBytes == 0 ? 1 : blockBytes), maxLineBytes_(maxLineBytes) {}
+  BlockReader(std::istream& in, std::size_t blockBytes, std::size_t maxLineBytes, RowForm* form)
+      : in_(in),
+        blockBytes_(blockBytes == 0 ? 1 : blockBytes),
+        maxLineBytes_(maxLineBytes),
+        form_(form),
+        formHeaderLeft_(form ? form->HeaderLines() : 0) {}
 
   // False when the input is used up (or could not be read).
   bool Next(Block& block) {
     block.input.swap(carry_);
     carry_.clear();
     block.headerLine = kNoLine;
+    block.headerLines = 0;
     block.longLine = kNoLine;
     if (skipping_) SkipRestOfLine();
     while (!ended_) {
@@ -149,6 +191,18 @@ class BlockReader {
 
   bool failed() const { return failed_; }
 
+  // Whether the header has been read: the first line that is not blank, or
+  // a form's header lines. The blocks before the one in which that happens
+  // hold only blank lines or header lines.
+  bool headerDecided() const { return headerDecided_; }
+  // Where a form's header ended before all its lines were read: the lines
+  // it still lacks.
+  std::size_t formHeaderLeft() const { return formHeaderLeft_; }
+  // The header that refuses the input, if any.
+  const std::optional<HeaderProblem>& headerProblem() const { return headerProblem_; }
+  // The columns the first line named, if it did.
+  const std::optional<ColumnLayout>& namedColumns() const { return namedColumns_; }
+
  private:
   // The bytes of a line so far, a byte order mark at the start of the input
   // not counted.
@@ -170,7 +224,12 @@ class BlockReader {
 
   // The first line that is not blank may be the header; it may come after
   // blank lines, even in a later block. A line too long is never the header.
+  // A form's header is its first lines, whatever they hold.
   void FindHeader(Block& block) {
+    if (form_ && formHeaderLeft_ > 0) {
+      ReadFormHeader(block);
+      return;
+    }
     ForEachLine(block.input, [&](std::size_t index, std::string_view line) {
       if (index == block.longLine || line.size() > maxLineBytes_) {
         headerDecided_ = true;
@@ -178,8 +237,39 @@ class BlockReader {
       }
       if (IsBlankLine(line)) return true;
       headerDecided_ = true;
-      if (IsHeaderLine(line)) block.headerLine = index;
+      if (form_) return false;
+      if (IsHeaderLine(line)) {
+        block.headerLine = index;
+        return false;
+      }
+      ColumnNames names = ReadColumnNames(line);
+      if (names.kind == ColumnNames::Kind::kNamed) {
+        block.headerLine = index;
+        namedColumns_ = std::move(names.layout);
+      } else if (names.kind == ColumnNames::Kind::kWrong) {
+        headerProblem_ = HeaderProblem{index, std::move(names.problem), 2};
+      }
       return false;
+    });
+  }
+
+  void ReadFormHeader(Block& block) {
+    ForEachLine(block.input, [&](std::size_t index, std::string_view line) {
+      block.headerLines = index + 1;
+      --formHeaderLeft_;
+      std::optional<std::string> problem;
+      if (index == block.longLine || line.size() > maxLineBytes_) {
+        problem = TooLongMessage(maxLineBytes_);
+      } else {
+        problem = form_->ReadHeaderLine(++formHeaderRead_, line);
+      }
+      if (problem) {
+        headerProblem_ = HeaderProblem{index, std::move(*problem), 1};
+        headerDecided_ = true;
+        return false;
+      }
+      if (formHeaderLeft_ == 0) headerDecided_ = true;
+      return !headerDecided_;
     });
   }
 
@@ -192,6 +282,11 @@ class BlockReader {
   bool skipping_ = false;  // the rest of a line too long is still to be read past
   bool headerDecided_ = false;
   bool atStart_ = true;
+  RowForm* form_;
+  std::size_t formHeaderLeft_;
+  std::size_t formHeaderRead_ = 0;
+  std::optional<HeaderProblem> headerProblem_;
+  std::optional<ColumnLayout> namedColumns_;
 };
 
 // Writes processed blocks in input order and numbers their error lines.
@@ -200,15 +295,17 @@ class BlockWriter {
   BlockWriter(std::ostream& out, std::ostream& errors, StateSink* sink)
       : out_(out), errors_(errors), sink_(sink) {}
 
-  // False once the output could not be written.
+  // False once the output could not be written, or the input was found not
+  // to be of its form (stopped()).
   bool Write(const Block& block) {
-    if (!block.errors.empty()) {
+    const BlockRows& rows = block.rows;
+    if (!rows.errors.empty()) {
       // Standard error is tied to standard output and would flush it first;
       // flush here instead, so that a failing write is seen with its errno.
       if (!Finish()) return false;
       refused_ = true;
       std::string text;
-      for (const auto& [index, message] : block.errors) {
+      for (const auto& [index, message] : rows.errors) {
         text.append("aerimon-calc: line ").append(std::to_string(linesBefore_ + index + 1));
         text.append(": ").append(message) += '\n';
       }
@@ -217,9 +314,13 @@ class BlockWriter {
     }
     linesBefore_ += block.lines;
     if (sink_) {
-      for (const StateSink::Point& point : block.points) sink_->Add(point);
+      for (const StateSink::Point& point : rows.points) sink_->Add(point);
     }
-    return WriteOut(block.output);
+    totals_.zones.Add(rows.zones);
+    for (std::size_t i = 0; i < kRecordKinds; ++i) totals_.records[i] += rows.records[i];
+    if (!WriteOut(rows.text)) return false;
+    if (rows.stopLine) stopped_ = true;
+    return !stopped_;
   }
 
   bool WriteOut(std::string_view text) {
@@ -241,6 +342,11 @@ class BlockWriter {
   }
 
   bool refused() const { return refused_; }
+  // Whether a line was found from which the input is not of its form.
+  bool stopped() const { return stopped_; }
+  // The lines of the blocks written so far.
+  std::size_t lines() const { return linesBefore_; }
+  const CsvTotals& totals() const { return totals_; }
   // The errno of the write that failed, 0 when it set none.
   int error() const { return error_; }
   const StateSink* sink() const { return sink_; }
@@ -259,15 +365,17 @@ class BlockWriter {
   }
 
   std::size_t linesBefore_ = 0;
+  CsvTotals totals_;
   bool refused_ = false;
+  bool stopped_ = false;
   bool failed_ = false;
   int error_ = 0;
 };
 
-void RunSerial(BlockReader& reader, BlockWriter& writer, const CsvOptions& options) {
+void RunSerial(BlockReader& reader, BlockWriter& writer, const Processing& processing) {
   Block block;
   while (reader.Next(block)) {
-    ProcessBlock(block, options, writer.sink());
+    ProcessBlock(block, processing);
     if (!writer.Write(block)) break;
   }
 }
@@ -278,10 +386,11 @@ void RunSerial(BlockReader& reader, BlockWriter& writer, const CsvOptions& optio
 // four slots per worker let the others go on meanwhile.
 class ParallelRun {
  public:
-  ParallelRun(BlockReader& reader, BlockWriter& writer, unsigned jobs, const CsvOptions& options)
+  ParallelRun(BlockReader& reader, BlockWriter& writer, unsigned jobs,
+              const Processing& processing)
       : reader_(reader),
         writer_(writer),
-        options_(options),
+        processing_(processing),
         slots_(4 * static_cast<std::size_t>(jobs) + 2) {}
 
   // False when no thread could be started; nothing has been read then.
@@ -357,7 +466,7 @@ class ParallelRun {
         sequence = claimed_++;
       }
       Slot& slot = SlotFor(sequence);
-      ProcessBlock(slot.block, options_, writer_.sink());
+      ProcessBlock(slot.block, processing_);
       {
         std::lock_guard lock(mutex_);
         slot.done = true;
@@ -394,7 +503,7 @@ class ParallelRun {
 
   BlockReader& reader_;
   BlockWriter& writer_;
-  const CsvOptions& options_;
+  const Processing& processing_;
   std::vector<Slot> slots_;
   std::mutex mutex_;
   std::condition_variable workAvailable_, slotFree_, slotDone_;
@@ -406,26 +515,66 @@ class ParallelRun {
 
 }  // namespace
 
-int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors, const CsvOptions& options) {
-  BlockReader reader(in, options.blockBytes, options.maxLineBytes);
+int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors, const CsvOptions& options,
+           CsvTotals* totals) {
+  BlockReader reader(in, options.blockBytes, options.maxLineBytes, options.form);
   BlockWriter writer(out, errors, options.sink);
+  Processing processing{options, options.form, {options.reference, options.zones, options.sink}};
+  // The header first, on this thread: the output's header follows from it.
+  // The blocks before the one that decides it hold only blank lines or a
+  // form's header lines, and give no rows.
+  Block first;
+  bool haveFirst = false;
+  while ((haveFirst = reader.Next(first))) {
+    if (reader.headerDecided()) break;
+    ProcessBlock(first, processing);
+    writer.Write(first);
+  }
+  std::optional<HeaderProblem> problem = reader.headerProblem();
+  if (!problem && options.form && reader.formHeaderLeft() > 0 && !reader.failed()) {
+    problem = HeaderProblem{haveFirst ? first.headerLines : 0,
+                            "the input ends within its header", 1};
+  }
+  if (problem) {
+    errors << "aerimon-calc: line " << writer.lines() + problem->index + 1 << ": "
+           << problem->message << '\n';
+    errors.flush();
+    return problem->status;
+  }
+  std::optional<NamedColumnsForm> named;
+  if (reader.namedColumns()) {
+    named.emplace(*reader.namedColumns());
+    processing.form = &*named;
+  }
   std::string header = CsvHeader();
-  if (options.reference) header.insert(header.size() - 1, ReferenceHeaderColumns());
+  header.pop_back();
+  if (processing.form) header.insert(0, processing.form->LeadingColumns());
+  if (options.reference) header += ReferenceHeaderColumns();
+  if (options.zones) header += options.zones->HeaderColumns();
+  if (processing.form) header += processing.form->TrailingColumns();
+  header += '\n';
   if (writer.WriteOut(header)) {
-    bool ran = false;
-    if (options.jobs > 1) {
-      ParallelRun run(reader, writer, options.jobs, options);
+    bool going = true;
+    if (haveFirst) {
+      ProcessBlock(first, processing);
+      going = writer.Write(first);
+    }
+    bool ran = !going;
+    if (going && options.jobs > 1) {
+      ParallelRun run(reader, writer, options.jobs, processing);
       ran = run.Run(options.jobs);
     }
-    if (!ran) RunSerial(reader, writer, options);
+    if (!ran) RunSerial(reader, writer, processing);
   }
   const bool written = writer.Finish();
   if (!written) ReportOutputFailure(errors, writer.error());
   if (reader.failed()) {
     errors << "aerimon-calc: the input could not be read\n";
   }
-  if (options.sink && written && !reader.failed()) options.sink->Complete();
-  return written && !reader.failed() && !writer.refused() ? 0 : 1;
+  const bool complete = written && !reader.failed() && !writer.stopped();
+  if (options.sink && complete) options.sink->Complete();
+  if (totals) *totals = writer.totals();
+  return complete && !writer.refused() ? 0 : 1;
 }
 
 void ReportOutputFailure(std::ostream& errors, int error) {

@@ -10,12 +10,14 @@
 // in it is, and output appears as it goes.
 // With more than one job the blocks are computed on worker threads while the
 // calling thread reads and a writer thread writes.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <istream>
 #include <ostream>
 
+#include "batch/zones.h"
 #include "psychro/state.h"
 
 namespace aerimon::cli {
@@ -23,6 +25,14 @@ namespace aerimon::cli {
 // The longest line a batch takes, not counting its line end: far above any
 // real row. A longer line is reported and skipped without being held.
 inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
+// What a row or a weather file's record gave: a computed state, or none
+// because its values lie outside what the calculator computes (or a
+// humidity no wet bulb reaches) or a value it needs is missing.
+enum class RecordKind : std::uint8_t { kComputed, kOutsideRange, kMissing };
+inline constexpr std::size_t kRecordKinds = 3;
+
+using RecordCounts = std::array<std::uint64_t, kRecordKinds>;
 
 // Receives every computed state of a run, in input order. What it keeps of a
 // state is worked out where the state is computed (on the jobs' threads),
@@ -33,6 +43,9 @@ class StateSink {
     std::int16_t dryPosition;         // tenths of deg C
     double pressure;                  // kPa, as the calculation read it
     std::optional<double> moisture;   // kg/kg; none where none is shown
+    // A record without a state (a weather file's) is a point of its own kind,
+    // with no other field set.
+    RecordKind kind = RecordKind::kComputed;
   };
   virtual ~StateSink() = default;
   // Called for many states at once on different threads: may only read.
@@ -43,6 +56,9 @@ class StateSink {
   virtual void Complete() {}
 };
 
+class RowForm;
+class ZoneDecider;
+
 struct CsvOptions {
   unsigned jobs = 1;                    // threads computing rows
   std::size_t blockBytes = 4 * 1024;    // input read per block (lines kept whole)
@@ -51,17 +67,32 @@ struct CsvOptions {
   // Each row also holds the ASHRAE 2017 figures and the differences
   // (cli/reference_fields.h).
   bool reference = false;
+  // Rows in a form of their own (a weather file's records, batch/row_form.h);
+  // none: the tool's CSV rows, positional or under the names of the columns
+  // of their first line (batch/named_columns.h).
+  RowForm* form = nullptr;
+  // Each row also gets a column per zone: whether what it gives lies inside.
+  const ZoneDecider* zones = nullptr;
+};
+
+// What a run gave, for the lines written after it.
+struct CsvTotals {
+  ZoneTally zones;          // each zone's rows inside and decided
+  RecordCounts records{};   // the rows or records of each kind
 };
 
 // Runs the batch. The first line that is not blank may be the tool's own
-// header (IsHeaderLine) and is then skipped; blank lines are skipped; every
-// other line gives a row or, on `errors`, one message naming its line
-// number. Gives 0 when every row was written, 1 when a row was refused or
-// reading or writing failed. A failed write ends the run at once with one
-// message saying why, except for a reader that went away (a closed pipe),
-// which ends it quietly.
+// header (IsHeaderLine) and is then skipped, or name the columns
+// (ReadColumnNames); blank lines are skipped; every other line gives a row
+// or, on `errors`, one message naming its line number. With a form, its
+// header lines come first. Gives 0 when every row was written, 1 when a row
+// was refused, the input was not of its form or reading or writing failed,
+// 2 when the first line names columns wrongly (nothing is written then). A
+// failed write ends the run at once with one message saying why, except
+// for a reader that went away (a closed pipe), which ends it quietly.
+// `totals`, where given, gets what the rows gave.
 int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors,
-           const CsvOptions& options = {});
+           const CsvOptions& options = {}, CsvTotals* totals = nullptr);
 
 // The message for output that could not be written, once, on `errors`:
 // `error` is the errno of the failed write (0 when not known). Nothing for

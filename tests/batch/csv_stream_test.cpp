@@ -122,9 +122,10 @@ void ExpectOnEveryBlockSizeAndThreadCount(const Case& c, std::size_t maxLineByte
   }
 }
 
-// Only the tool's own header is skipped; any other first line is a row and
-// is reported when it is not one.
-TEST(RunCsv, SkipsOnlyItsOwnHeaderAndReadsAnyOtherFirstLineAsARow) {
+// The tool's own header is skipped; a first line that names no column the
+// tool knows is a row and is reported when it is not one. (A first line that
+// names columns: named_columns_test.cpp.)
+TEST(RunCsv, SkipsItsOwnHeaderAndReadsAFirstLineNamingNoColumnAsARow) {
   const Case cases[] = {
       {"the whole header", "dry,wet,pressure,velocity\n20,14,98.5,3\n", {"20.0/14.0"}, ""},
       {"a leading part of it", "dry,wet,pressure\n20,14,98.5\n", {"20.0/14.0"}, ""},
@@ -139,11 +140,8 @@ TEST(RunCsv, SkipsOnlyItsOwnHeaderAndReadsAnyOtherFirstLineAsARow) {
       {"nan", "nan,14\n", {}, "aerimon-calc: line 1: dry bulb 'nan' is not a number\n"},
       {"another program's column names", "dry_c,wet_c\n20,14\n", {"20.0/14.0"},
        "aerimon-calc: line 1: dry bulb 'dry_c' is not a number\n"},
-      {"names in another order", "wet,dry\n20,14\n", {"20.0/14.0"},
-       "aerimon-calc: line 1: dry bulb 'wet' is not a number\n"},
-      {"a header with a column too many", "dry,wet,pressure,velocity,note\n20,14\n",
-       {"20.0/14.0"},
-       "aerimon-calc: line 1: expected 2 to 4 fields (dry,wet[,pressure[,velocity]]), found 5\n"},
+      {"names without a known column", "temperature,humidity\n20,14\n", {"20.0/14.0"},
+       "aerimon-calc: line 1: dry bulb 'temperature' is not a number\n"},
       {"binary garbage", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, {},
        "aerimon-calc: line 1: expected 2 to 4 fields (dry,wet[,pressure[,velocity]]), found 1\n"
        "aerimon-calc: line 2: expected 2 to 4 fields (dry,wet[,pressure[,velocity]]), found 1\n"

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "batch/humidity_row.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "batch/wet_bulb_from_humidity.h"
+#include "common/format_num.h"
+#include "common/text_chars.h"
+#include "common/text_to_number.h"
+#include "psychro/pressure_reading.h"
+
+namespace aerimon::cli {
+namespace {
+
+// A humidity in hundredths of a percent as shown: "0.35 %".
+std::string HundredthsText(std::int64_t hundredths) {
+  const std::int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
+  std::string text = hundredths < 0 ? "-" : "";
+  text += std::to_string(magnitude / 100);
+  text += '.';
+  text += static_cast<char>('0' + magnitude % 100 / 10);
+  text += static_cast<char>('0' + magnitude % 10);
+  return text + " %";
+}
+
+std::string DryBulbText(std::int16_t dryPosition) {
+  return FormatNum(dryPosition / 10.0, "0.0") + " C";
+}
+
+std::string NotReached(HumidityKind kind, std::string_view text, const WetBulbChoice& choice,
+                       std::int16_t dryPosition, double derivedHumidity) {
+  std::string message = std::string(HumidityName(kind)) + " " + QuoteForMessage(text) +
+                        " is not reached: ";
+  if (kind == HumidityKind::kDewPoint) {
+    message += "it gives a relative humidity of " + FormatNum(derivedHumidity, "0.00") + " %, and ";
+  }
+  if (choice.outcome == WetBulbChoice::Outcome::kAbove) {
+    message += "the highest relative humidity a wet bulb gives at dry bulb " +
+               DryBulbText(dryPosition) + " is " + HundredthsText(choice.highestHundredths);
+  } else {
+    message += "the lowest relative humidity a wet bulb from 0.0 C gives at dry bulb " +
+               DryBulbText(dryPosition) + " is " + HundredthsText(choice.lowestHundredths);
+  }
+  return message;
+}
+
+}  // namespace
+
+std::string_view HumidityName(HumidityKind kind) {
+  switch (kind) {
+    case HumidityKind::kWetBulb: return "wet bulb";
+    case HumidityKind::kRelativeHumidity: return "rh";
+    case HumidityKind::kDewPoint: return "dew point";
+  }
+  return "humidity";
+}
+
+StateReading ReadStateWithHumidity(const TypedState& typed, HumidityKind kind,
+                                   std::string_view humidity) {
+  TypedState given = typed;
+  if (kind == HumidityKind::kWetBulb) {
+    given.wet = humidity;
+    return ReadState(given);
+  }
+  // Every other value is read as for a dry,wet row; a wet bulb of 0 is
+  // always one, and is replaced below.
+  given.wet = "0";
+  StateReading reading = ReadState(given);
+  if (reading.error) return reading;
+  const std::string_view text = TrimBlanks(humidity);
+  const std::optional<double> value = TextToNumber(text);
+  if (!value || !std::isfinite(*value)) {
+    reading.error = std::string(HumidityName(kind)) + " " + QuoteForMessage(text) +
+                    " is not a number";
+    return reading;
+  }
+  const std::int16_t dry = reading.inputs.dryPosition;
+  double percent = *value;
+  std::optional<GivenHumidity> exact;
+  if (kind == HumidityKind::kRelativeHumidity) {
+    exact = GivenHumidity::FromText(text);
+  } else {
+    percent = RelativeHumidityOfDewPoint(dry, *value);
+    exact = GivenHumidity::FromValue(percent);
+  }
+  if (!exact) {
+    reading.error = std::string(HumidityName(kind)) + " " + QuoteForMessage(text) +
+                    " gives no relative humidity";
+    return reading;
+  }
+  const double pressure = psychro::ReadPressureText(reading.inputs.pressureText).leading;
+  const WetBulbChoice choice = WetBulbForRelativeHumidity(dry, pressure, *exact);
+  switch (choice.outcome) {
+    case WetBulbChoice::Outcome::kFound:
+      reading.inputs.wetPosition = choice.wetPosition;
+      break;
+    case WetBulbChoice::Outcome::kNone:
+      reading.error = "no wet bulb shows a relative humidity at pressure " +
+                      QuoteForMessage(reading.inputs.pressureText);
+      break;
+    case WetBulbChoice::Outcome::kAbove:
+    case WetBulbChoice::Outcome::kBelow:
+      reading.error = NotReached(kind, text, choice, dry, percent);
+      break;
+  }
+  return reading;
+}
+
+}  // namespace aerimon::cli

@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "batch/named_columns.h"
+
+#include <cmath>
+#include <utility>
+
+#include "batch/humidity_row.h"
+#include "batch/row_input.h"
+#include "common/text_chars.h"
+#include "common/text_to_number.h"
+
+namespace aerimon::cli {
+namespace {
+
+enum class Known { kDry, kWet, kRelativeHumidity, kDewPoint, kPressure, kVelocity };
+
+struct KnownName {
+  std::string_view name;
+  Known column;
+};
+constexpr KnownName kKnown[] = {
+    {"dry", Known::kDry},       {"wet", Known::kWet},           {"rh", Known::kRelativeHumidity},
+    {"dew", Known::kDewPoint},  {"pressure", Known::kPressure}, {"velocity", Known::kVelocity},
+};
+
+std::optional<Known> KnownColumn(std::string_view field) {
+  const std::string text = FieldText(field);
+  for (const KnownName& known : kKnown) {
+    if (text.size() != known.name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < text.size() && same; ++i) {
+      const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a')
+                                                      : text[i];
+      same = c == known.name[i];
+    }
+    if (same) return known.column;
+  }
+  return std::nullopt;
+}
+
+std::string_view NameOf(Known column) {
+  for (const KnownName& known : kKnown) {
+    if (known.column == column) return known.name;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool SplitCsvFields(std::string_view line, std::vector<std::string_view>& fields,
+                    std::string* error) {
+  fields.clear();
+  std::size_t start = 0;
+  while (true) {
+    std::size_t at = start;
+    while (at < line.size() && IsBlank(line[at])) ++at;
+    std::size_t end;
+    if (at < line.size() && line[at] == '"') {
+      // A quoted field: to the quote that is not doubled, then blanks only.
+      std::size_t close = at + 1;
+      while (true) {
+        close = line.find('"', close);
+        if (close == std::string_view::npos) {
+          *error = "a quoted field is not closed on its line";
+          return false;
+        }
+        if (close + 1 < line.size() && line[close + 1] == '"') {
+          close += 2;
+          continue;
+        }
+        break;
+      }
+      end = close + 1;
+      while (end < line.size() && IsBlank(line[end])) ++end;
+      if (end < line.size() && line[end] != ',') {
+        *error = "a quoted field is followed by more than blanks before its comma";
+        return false;
+      }
+    } else {
+      end = line.find(',', start);
+      if (end == std::string_view::npos) end = line.size();
+    }
+    fields.push_back(line.substr(start, end - start));
+    if (end == line.size()) return true;
+    start = end + 1;
+  }
+}
+
+std::string FieldText(std::string_view field) {
+  field = TrimBlanks(field);
+  if (field.size() < 2 || field.front() != '"' || field.back() != '"') return std::string(field);
+  std::string text;
+  for (std::size_t i = 1; i + 1 < field.size(); ++i) {
+    text += field[i];
+    if (field[i] == '"') ++i;  // the second of a doubled quote
+  }
+  return std::string(TrimBlanks(text));
+}
+
+ColumnNames ReadColumnNames(std::string_view line) {
+  ColumnNames names;
+  std::vector<std::string_view> fields;
+  std::string error;
+  if (!SplitCsvFields(line, fields, &error)) return names;  // names nothing: a row
+  std::optional<std::size_t> at[std::size(kKnown)];
+  ColumnLayout& layout = names.layout;
+  layout.fieldCount = fields.size();
+  std::optional<Known> humidity;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::optional<Known> known = KnownColumn(fields[i]);
+    if (!known) {
+      layout.carried.push_back(i);
+      layout.carriedNames.append(fields[i]) += ',';
+      continue;
+    }
+    names.kind = ColumnNames::Kind::kNamed;
+    std::optional<std::size_t>& slot = at[static_cast<std::size_t>(*known)];
+    if (slot) {
+      names.kind = ColumnNames::Kind::kWrong;
+      names.problem = "the header names the column " + std::string(NameOf(*known)) + " twice";
+      return names;
+    }
+    slot = i;
+    if (*known == Known::kWet || *known == Known::kRelativeHumidity ||
+        *known == Known::kDewPoint) {
+      if (humidity) {
+        names.kind = ColumnNames::Kind::kWrong;
+        names.problem = "the header names two humidity columns, " +
+                        std::string(NameOf(*humidity)) + " and " + std::string(NameOf(*known)) +
+                        ": give one of wet, rh or dew";
+        return names;
+      }
+      humidity = known;
+    }
+  }
+  if (names.kind == ColumnNames::Kind::kNone) return names;
+  if (!at[static_cast<std::size_t>(Known::kDry)]) {
+    names.kind = ColumnNames::Kind::kWrong;
+    names.problem = "the header names no dry column (the dry bulb, deg C)";
+    return names;
+  }
+  if (!humidity) {
+    names.kind = ColumnNames::Kind::kWrong;
+    names.problem = "the header names no humidity column: give one of wet, rh or dew";
+    return names;
+  }
+  layout.dry = *at[static_cast<std::size_t>(Known::kDry)];
+  layout.humidity = *at[static_cast<std::size_t>(*humidity)];
+  layout.humidityKind = *humidity == Known::kWet                ? HumidityKind::kWetBulb
+                        : *humidity == Known::kRelativeHumidity ? HumidityKind::kRelativeHumidity
+                                                                : HumidityKind::kDewPoint;
+  layout.pressure = at[static_cast<std::size_t>(Known::kPressure)];
+  layout.velocity = at[static_cast<std::size_t>(Known::kVelocity)];
+  return names;
+}
+
+std::string_view GivenColumn(HumidityKind kind) {
+  switch (kind) {
+    case HumidityKind::kWetBulb: return "";
+    case HumidityKind::kRelativeHumidity: return "rh_given";
+    case HumidityKind::kDewPoint: return "dew_given";
+  }
+  return "";
+}
+
+std::string NamedColumnsForm::LeadingColumns() const {
+  std::string columns = layout_.carriedNames;
+  if (layout_.humidityKind != HumidityKind::kWetBulb) {
+    columns.append(GivenColumn(layout_.humidityKind)) += ',';
+  }
+  return columns;
+}
+
+void NamedColumnsForm::Process(std::string_view line, RowBuilder& row) const {
+  thread_local std::vector<std::string_view> fields;
+  std::string error;
+  if (!SplitCsvFields(line, fields, &error)) {
+    row.Refuse(std::move(error));
+    return;
+  }
+  if (fields.size() != layout_.fieldCount) {
+    row.Refuse("expected " + std::to_string(layout_.fieldCount) +
+               " fields, as the header names them, found " + std::to_string(fields.size()));
+    return;
+  }
+  const std::string dry = FieldText(fields[layout_.dry]);
+  const std::string humidity = FieldText(fields[layout_.humidity]);
+  std::string pressure, velocity;
+  TypedState typed{dry, {}};
+  if (layout_.pressure) typed.pressure = pressure = FieldText(fields[*layout_.pressure]);
+  if (layout_.velocity) typed.velocity = velocity = FieldText(fields[*layout_.velocity]);
+  StateReading reading = ReadStateWithHumidity(typed, layout_.humidityKind, humidity);
+  if (reading.error) {
+    row.Refuse(std::move(*reading.error));
+    return;
+  }
+  for (std::size_t i = 0; i < layout_.carried.size(); ++i) {
+    row.Leading(fields[layout_.carried[i]]);
+  }
+  if (layout_.humidityKind != HumidityKind::kWetBulb) row.Leading(humidity);
+  row.State(reading.inputs, psychro::ComputeState(reading.inputs));
+  if (row.wantsZones()) {
+    row.Zones(ZoneInputs{TextToNumber(dry), layout_.humidityKind, TextToNumber(humidity),
+                         TextToNumber(typed.pressure)});
+  }
+  row.End();
+}
+
+}  // namespace aerimon::cli

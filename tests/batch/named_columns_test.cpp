@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "batch/named_columns.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "batch/csv_stream.h"
+#include "batch/state_fields.h"
+#include "batch/wet_bulb_from_humidity.h"
+
+namespace aerimon::cli {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, errors;
+};
+
+Outcome RunOn(const std::string& input, CsvOptions options = {}) {
+  std::istringstream in(input);
+  std::ostringstream out, errors;
+  const int status = RunCsv(in, out, errors, options);
+  return {status, out.str(), errors.str()};
+}
+
+// The row the tool writes for a positional line.
+std::string Row(const std::string& positional) {
+  const Outcome run = RunOn(positional + "\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  return run.out.substr(CsvHeader().size());
+}
+
+std::string WetForDew(const char* dry, std::int16_t dryPosition, double dew) {
+  const std::optional<std::int16_t> wet = WetBulbPositionForDewPoint(dryPosition, 101.325, dew);
+  EXPECT_TRUE(wet);
+  return std::string(dry) + "," + std::to_string(wet.value_or(0) / 10) + "." +
+         std::to_string(wet.value_or(0) % 10);
+}
+
+struct Case {
+  const char* name;
+  std::string input;
+  std::string out;     // the whole output
+  std::string errors;  // the messages, in order
+  int status;
+};
+
+void ExpectOnEveryBlockSizeAndThreadCount(const Case& c) {
+  SCOPED_TRACE(c.name);
+  for (std::size_t blockBytes : {std::size_t{1}, std::size_t{7}, CsvOptions{}.blockBytes}) {
+    for (unsigned jobs : {1u, 3u}) {
+      SCOPED_TRACE("block " + std::to_string(blockBytes) + ", jobs " + std::to_string(jobs));
+      const Outcome run = RunOn(c.input, {jobs, blockBytes});
+      EXPECT_EQ(run.out, c.out);
+      EXPECT_EQ(run.errors, c.errors);
+      EXPECT_EQ(run.status, c.status);
+    }
+  }
+}
+
+TEST(NamedColumns, InAnyOrderWithOtherColumnsCarriedBeforeTheFigures) {
+  const std::string header = CsvHeader();
+  const Case cases[] = {
+      {"the tool's names in another order", "wet,dry\n14,20\n", header + Row("20,14"), "", 0},
+      {"any case, blanks around", " Velocity ,PRESSURE,dry,\tWet \n3,98.5,25,18\n",
+       header + Row("25,18,98.5,3"), "", 0},
+      {"carried columns in their order, then the given humidity",
+       "time,dry,rh,sensor\n2024-01-01T00:00,20, 51.02 ,s1\n",
+       "time,sensor,rh_given," + header + "2024-01-01T00:00,s1,51.02," + Row("20,14"), "", 0},
+      {"a dew point", "dry,dew\n20,9.69\n",
+       "dew_given," + header + "9.69," + Row(WetForDew("20", 200, 9.69)), "", 0},
+      {"quoted fields: carried as written, values read without their quotes",
+       "\"time, local\",dry,\"wet\"\n\"2024-01-01, 00:00\",\"20\", \"14\" \n",
+       "\"time, local\"," + header + "\"2024-01-01, 00:00\"," + Row("20,14"), "", 0},
+      {"a doubled quote inside a carried field", "id,dry,wet\n\"a \"\"b\"\"\",20,14\n",
+       "id," + header + "\"a \"\"b\"\"\"," + Row("20,14"), "", 0},
+      {"an empty carried field", "dry,note,wet\n20,,14\n", "note," + header + "," + Row("20,14"),
+       "", 0},
+      {"the names after blank lines and a byte order mark", "\xEF\xBB\xBF\n \ndry,rh\n20,51.02\n",
+       "rh_given," + header + "51.02," + Row("20,14"), "", 0},
+  };
+  for (const Case& c : cases) ExpectOnEveryBlockSizeAndThreadCount(c);
+}
+
+TEST(NamedColumns, RefusesRowsThatDoNotFitTheirNames) {
+  const std::string header = "id,rh_given," + CsvHeader();
+  const Case cases[] = {
+      {"a quote left open, then too few fields", "id,dry,rh\n\"open,20,50\n20\nok,20,51.02\n",
+       header + "ok,51.02," + Row("20,14"),
+       "aerimon-calc: line 2: a quoted field is not closed on its line\n"
+       "aerimon-calc: line 3: expected 3 fields, as the header names them, found 1\n",
+       1},
+      {"text after a closing quote", "id,dry,rh\n\"a\"b,20,50\n", header,
+       "aerimon-calc: line 2: a quoted field is followed by more than blanks before its comma\n",
+       1},
+      {"a humidity above the highest a wet bulb gives", "id,dry,rh\na,20,100.01\n", header,
+       "aerimon-calc: line 2: rh '100.01' is not reached: the highest relative humidity a wet "
+       "bulb gives at dry bulb 20.0 C is 100.00 %\n",
+       1},
+      {"a humidity that is not a number", "id,dry,rh\na,60,abc\n", header,
+       "aerimon-calc: line 2: rh 'abc' is not a number\n", 1},
+      {"the dry bulb's range holds as for every row", "id,dry,rh\na,65,50\n", header,
+       "aerimon-calc: line 2: dry bulb '65' is outside 0.0 to 60.0 C\n", 1},
+  };
+  for (const Case& c : cases) ExpectOnEveryBlockSizeAndThreadCount(c);
+
+  const Outcome dew = RunOn("dry,dew\n20,25\n20,-60\n");
+  EXPECT_EQ(dew.status, 1);
+  EXPECT_EQ(dew.errors.find("aerimon-calc: line 2: dew point '25' is not reached: it gives a "
+                            "relative humidity of 1"),
+            0u)
+      << dew.errors;
+  EXPECT_NE(dew.errors.find("\naerimon-calc: line 3: dew point '-60' is not reached: it gives a "
+                            "relative humidity of 0.0"),
+            std::string::npos)
+      << dew.errors;
+  EXPECT_NE(dew.errors.find("the lowest relative humidity a wet bulb from 0.0 C gives at dry "
+                            "bulb 20.0 C is "),
+            std::string::npos);
+}
+
+TEST(NamedColumns, AHeaderNamingColumnsWronglyIsAUsageError) {
+  const Case cases[] = {
+      {"two humidity columns", "dry,wet,rh\n20,14,51\n", "",
+       "aerimon-calc: line 1: the header names two humidity columns, wet and rh: give one of "
+       "wet, rh or dew\n",
+       2},
+      {"no humidity column", "time,dry\n1,20\n", "",
+       "aerimon-calc: line 1: the header names no humidity column: give one of wet, rh or dew\n",
+       2},
+      {"no dry column", "time,Rh\n1,20\n", "",
+       "aerimon-calc: line 1: the header names no dry column (the dry bulb, deg C)\n", 2},
+      {"a column twice", "dry,DRY,wet\n", "",
+       "aerimon-calc: line 1: the header names the column dry twice\n", 2},
+      {"after blank lines", "\n\r\n\ndew,rh,dry\n", "",
+       "aerimon-calc: line 4: the header names two humidity columns, dew and rh: give one of "
+       "wet, rh or dew\n",
+       2},
+  };
+  for (const Case& c : cases) ExpectOnEveryBlockSizeAndThreadCount(c);
+}
+
+}  // namespace
+}  // namespace aerimon::cli
