@@ -6,11 +6,14 @@
 #include <QWindow>
 
 #include "app/centring.h"
-#include "app/frm_about.h"
+#include "ui/frm_about.h"
 #include "app/outer_frame.h"
-#include "app/twips.h"
+#include "window/twips.h"
 
 namespace aerimon::app {
+
+using window::PixelsToTwips;
+using window::TwipsToPixels;
 namespace {
 
 // The dialog belongs to the main window for the window manager: transient

@@ -6,10 +6,13 @@
 #include "app/centring.h"
 #include "app/instance_channel.h"
 #include "app/outer_frame.h"
-#include "app/twips.h"
+#include "window/twips.h"
 #include "ui/frm_main.h"
 
 namespace aerimon::app {
+
+using window::PixelsToTwips;
+using window::TwipsToPixels;
 
 StartUp::StartUp(ui::frmMain& window, InstanceChannel& channel) : window_(window), channel_(channel) {
   window_.setAboutHandler([this] { about_.Show(window_); });
@@ -28,7 +31,8 @@ StartUp::Outcome StartUp::Form_Load() {
 bool StartUp::HandOver(const QString& savedTitle) {
   // From here on this window no longer bears the title the running
   // instance's window is known by.
-  window_.setWindowTitle(QStringLiteral("bye bye"));
+  window_.setWindowTitle(QString::fromUtf8(window::kHandOverTitle.data(),
+                                           static_cast<qsizetype>(window::kHandOverTitle.size())));
   const bool delivered = channel_.SendRestore(savedTitle);
   if (!delivered) {
     // Never end without a word when nothing was handed over.

@@ -17,7 +17,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QThread>
+#include <QWheelEvent>
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "output/blocks.h"
@@ -34,39 +37,48 @@ static void InitResources() { Q_INIT_RESOURCE(aerimon); }
 namespace aerimon::ui {
 namespace {
 
-QRect PixelRect(int left, int top, int width, int height) {
-  return QRect(Px(left), Px(top), Px(width), Px(height));
+using window::ControlKind;
+using window::EventKind;
+
+QRect PixelRect(const window::TwipsRect& r) {
+  using window::TwipsToPixels;
+  return QRect(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width),
+               TwipsToPixels(r.height));
 }
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-void StyleLabel(QLabel* label, Style style) {
+void StyleLabel(QLabel* label, ControlKind kind) {
   label->setTextFormat(Qt::PlainText);
-  label->setAlignment((style == Style::CaptionCentred ? Qt::AlignHCenter : Qt::AlignLeft) |
+  label->setAlignment((kind == ControlKind::CentredCaption ? Qt::AlignHCenter : Qt::AlignLeft) |
                       Qt::AlignVCenter);
-  switch (style) {
-    case Style::CaptionLabel:
-    case Style::CaptionCentred:
+  switch (kind) {
+    case ControlKind::Caption:
+    case ControlKind::CentredCaption:
       label->setAutoFillBackground(true);
       SetBackgroundAndText(label, kCaptionBackground, kCaptionText);
       break;
-    case Style::CaptionPlain: {
+    case ControlKind::PlainCaption: {
       QPalette palette = label->palette();
       palette.setColor(QPalette::WindowText, kCaptionText);
       label->setPalette(palette);
       break;
     }
-    case Style::ResultLabel:
+    case ControlKind::ResultLabel:
       label->setAutoFillBackground(true);
       label->setFrameStyle(QFrame::Box | QFrame::Plain);
       label->setLineWidth(1);
       ApplyColours(label, window::Colours::AsCreated);
       break;
-    case Style::None:
-    case Style::TextBox:
+    case ControlKind::ScrollBar:
+    case ControlKind::TextBox:
+    case ControlKind::Button:
       break;
   }
 }
+
 
 void StyleTextBox(QLineEdit* box) {
   QPalette palette = box->palette();
@@ -89,30 +101,6 @@ void EndProgram() {
       QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
-QWidget* WidgetOf(const Widgets& w, window::Control control) {
-  using window::Control;
-  switch (control) {
-    case Control::hsbDry: return w.hsbDry;
-    case Control::hsbWet: return w.hsbWet;
-    case Control::hsbVelocity: return w.hsbVelocity;
-    case Control::txtCelDry: return w.txtCelDry;
-    case Control::txtCelWet: return w.txtCelWet;
-    case Control::txtBar: return w.txtBar;
-    case Control::lblKelDry: return w.lblKelDry;
-    case Control::lblFarDry: return w.lblFarDry;
-    case Control::lblKelWet: return w.lblKelWet;
-    case Control::lblFarWet: return w.lblFarWet;
-    case Control::lblHum: return w.lblHum;
-    case Control::lblEnthalpy: return w.lblEnthalpy;
-    case Control::lblMoisture: return w.lblMoisture;
-    case Control::lblMoisturekg: return w.lblMoisturekg;
-    case Control::lblDew: return w.lblDew;
-    case Control::lblVelocity: return w.lblVelocity;
-    case Control::lblVelPress: return w.lblVelPress;
-  }
-  return nullptr;
-}
-
 // The UTF-16 position in `text` after its first `characters` characters.
 int Utf16Position(const QString& text, int characters) {
   qsizetype i = 0;
@@ -127,7 +115,7 @@ int Utf16Position(const QString& text, int characters) {
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent), widgets_(std::make_unique<Widgets>()) {
   InitResources();
   setObjectName(QStringLiteral("frmMain"));
-  setWindowTitle(Utf8(kWindowTitle));
+  setWindowTitle(Utf8(window::kWindowTitle));
   setWindowIcon(QIcon(QStringLiteral(":/aerimon/aerimon.xpm")));
   setFont(WindowFont());
   // A fixed single border: minimise and close, but no maximise or resizing.
@@ -137,7 +125,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), widgets_(std::make_uniq
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
-  client->setFixedSize(Px(kClientWidth), Px(kClientHeight));
+  client->setFixedSize(window::TwipsToPixels(window::kClientWidth),
+                       window::TwipsToPixels(window::kClientHeight));
   client->setAutoFillBackground(true);
   SetBackgroundAndText(client, kWindowBackground,
                        QApplication::palette().color(QPalette::WindowText));
@@ -164,14 +153,14 @@ void frmMain::FillDisplays() { model_.FillDisplays(); }
 void frmMain::BuildFrames() {
   Widgets& w = *widgets_;
   for (const FrameDefinition& def : Frames()) {
-    auto* frame = new QGroupBox(Utf8(def.caption), centralWidget());
-    frame->setObjectName(QString::fromLatin1(def.name));
-    frame->setGeometry(PixelRect(def.left, def.top, def.width, def.height));
+    auto* frame = new QGroupBox(Utf8(def.row.caption), centralWidget());
+    frame->setObjectName(Utf8(def.row.name));
+    frame->setGeometry(PixelRect(def.row.place));
     // The frames keep the platform's own colours for a group frame.
     frame->setPalette(QApplication::palette(frame));
     frame->setAutoFillBackground(true);
     frame->setFocusPolicy(Qt::NoFocus);
-    frame->setAccessibleName(Utf8(def.caption));
+    frame->setAccessibleName(Utf8(def.row.caption));
     w.*def.member = frame;
   }
 }
@@ -185,10 +174,11 @@ void frmMain::BuildControls() {
   std::vector<Focusable> focusChain;
 
   for (const ControlDefinition& def : Controls()) {
+    const window::ControlRow& row = def.row;
     QWidget* parentWidget = def.frame ? static_cast<QWidget*>(w.*def.frame) : centralWidget();
-    const QString caption = Utf8(def.caption);
+    const QString caption = Utf8(row.text);
     const QString frameCaption = def.frame ? (w.*def.frame)->title() : QString();
-    const QString unit = Utf8(def.unit);
+    const QString unit = Utf8(row.unit);
     QWidget* widget = nullptr;
 
     if (auto* member = std::get_if<QScrollBar * Widgets::*>(&def.member)) {
@@ -209,11 +199,11 @@ void frmMain::BuildControls() {
       widget = box;
     } else if (auto* member = std::get_if<QLabel * Widgets::*>(&def.member)) {
       auto* label = new QLabel(caption, parentWidget);
-      StyleLabel(label, def.style);
+      StyleLabel(label, row.kind);
       label->setFocusPolicy(Qt::NoFocus);
       // A result label is named by its quantity and unit; ShowCaption adds
       // the value it shows, so that assistive tools announce every new result.
-      label->setAccessibleName(def.style == Style::ResultLabel
+      label->setAccessibleName(row.kind == ControlKind::ResultLabel
                                    ? frameCaption + QLatin1Char(' ') + unit
                                    : caption);
       w.*(*member) = label;
@@ -226,27 +216,25 @@ void frmMain::BuildControls() {
       widget = button;
     }
 
-    widget->setObjectName(QString::fromLatin1(def.name));
-    widget->setGeometry(PixelRect(def.left, def.top, def.width, def.height));
+    widget->setObjectName(Utf8(row.name));
+    widget->setGeometry(PixelRect(row.place));
     if (!frameCaption.isEmpty()) {
       widget->setAccessibleDescription(unit.isEmpty() ? frameCaption
                                                       : frameCaption + QLatin1Char(' ') + unit);
     }
-    if (widget->focusPolicy() != Qt::NoFocus) focusChain.push_back({def.tabIndex, widget});
-  }
+    if (widget->focusPolicy() != Qt::NoFocus) focusChain.push_back({row.tabIndex, widget});
 
-  // The bars' ranges, steps and values and the boxes' texts are the model's.
-  const std::pair<QScrollBar*, const window::ScrollBar&> bars[] = {
-      {w.hsbDry, model_.hsbDry}, {w.hsbWet, model_.hsbWet}, {w.hsbVelocity, model_.hsbVelocity}};
-  for (const auto& [widget, bar] : bars) {
-    widget->setRange(bar.Min(), bar.Max());
-    widget->setSingleStep(bar.SmallChange());
-    widget->setPageStep(bar.LargeChange());
-    widget->setValue(bar.Value());
+    // The bars' ranges, steps and values and the boxes' texts are the model's.
+    if (const window::ScrollBar* bar = model_.BarNamed(row.control)) {
+      auto* barWidget = static_cast<QScrollBar*>(widget);
+      barWidget->setRange(bar->Min(), bar->Max());
+      barWidget->setSingleStep(bar->SmallChange());
+      barWidget->setPageStep(bar->LargeChange());
+      barWidget->setValue(bar->Value());
+    } else if (const window::TextBox* box = model_.BoxNamed(row.control)) {
+      static_cast<TextBox*>(widget)->setText(QString::fromStdString(box->Text()));
+    }
   }
-  const std::pair<TextBox*, const window::TextBox&> boxes[] = {
-      {w.txtCelDry, model_.txtCelDry}, {w.txtCelWet, model_.txtCelWet}, {w.txtBar, model_.txtBar}};
-  for (const auto& [widget, box] : boxes) widget->setText(QString::fromStdString(box.Text()));
 
   // The button lies inside Frame8's rectangle and is drawn over it.
   w.cmdBarReset->raise();
@@ -261,82 +249,97 @@ void frmMain::BuildControls() {
 void frmMain::BuildMenu() {
   Widgets& w = *widgets_;
   QMenuBar* bar = menuBar();
-  w.mnufile = bar->addMenu(Utf8("文件"));
-  w.mnufile->setObjectName(QStringLiteral("mnufile"));
-  w.mnuprint = w.mnufile->addAction(Utf8("打印"));
-  w.mnu001 = w.mnufile->addSeparator();
-  w.mnuexit = w.mnufile->addAction(Utf8("退出"));
-
-  w.mnucopy = bar->addMenu(Utf8("复制"));
-  w.mnucopy->setObjectName(QStringLiteral("mnucopy"));
-  w.mnupsych = w.mnucopy->addAction(QStringLiteral("&Psych"));
-  w.mnuveloc = w.mnucopy->addAction(QStringLiteral("&Veloc"));
-
-  // An item of the bar itself: it acts at once and opens no submenu.
-  w.mnuabout = bar->addAction(Utf8("关于"));
-
-  const std::pair<QAction*, const char*> names[] = {
-      {w.mnuprint, "mnuprint"}, {w.mnu001, "mnu001"},     {w.mnuexit, "mnuexit"},
-      {w.mnupsych, "mnupsych"}, {w.mnuveloc, "mnuveloc"}, {w.mnuabout, "mnuabout"},
-  };
-  for (const auto& [action, name] : names) action->setObjectName(QString::fromLatin1(name));
+  for (const MenuDefinition& def : Menus()) {
+    const window::MenuRow& row = def.row;
+    QMenu* parent = row.parent == window::MenuItem::Bar
+                        ? nullptr
+                        : w.*std::get<QMenu * Widgets::*>(Menus()[static_cast<std::size_t>(row.parent)].member);
+    QObject* made = nullptr;
+    if (auto* member = std::get_if<QMenu * Widgets::*>(&def.member)) {
+      QMenu* menu = bar->addMenu(Utf8(row.caption));
+      w.*(*member) = menu;
+      made = menu;
+    } else {
+      QAction*& action = w.*std::get<QAction * Widgets::*>(def.member);
+      if (row.kind == window::MenuKind::Separator) {
+        action = parent->addSeparator();
+      } else {
+        // An item of the bar itself acts at once and opens no submenu.
+        action = parent != nullptr ? parent->addAction(Utf8(row.caption)) : bar->addAction(Utf8(row.caption));
+        connect(action, &QAction::triggered, this, [this, command = row.command] { Run(command); });
+      }
+      made = action;
+    }
+    made->setObjectName(Utf8(row.name));
+  }
 }
 
 void frmMain::ConnectHandlers() {
-  const Widgets& w = *widgets_;
   model_.SetListener([this](window::Control control, window::Aspect aspect) {
     ShowControl(control, aspect);
   });
 
-  // A bar's new value outside a thumb drag is a step (an arrow, a click in
-  // the trough, a key, the wheel) or a value set from code; during a drag
-  // the bar keeps tracking, so each move is the dragged position. Qt
-  // reports a value at once, inside setValue, and not at all for the value
-  // the bar already holds; the model does the same for its own bar, so a
-  // value the model has just shown comes back to it as no change.
-  const std::pair<QScrollBar*, window::ScrollBar*> bars[] = {
-      {w.hsbDry, &model_.hsbDry}, {w.hsbWet, &model_.hsbWet}, {w.hsbVelocity, &model_.hsbVelocity}};
-  for (const auto& [widget, bar] : bars) {
-    widget->setTracking(true);
-    connect(widget, &QScrollBar::sliderPressed, this, [bar = bar] { bar->BeginDrag(); });
-    connect(widget, &QScrollBar::valueChanged, this, [widget = widget, bar = bar](int value) {
-      const auto position = static_cast<std::int16_t>(value);
-      if (widget->isSliderDown()) {
-        bar->DragTo(position);
-      } else {
-        bar->SetValue(position);
+  for (const ControlDefinition& def : Controls()) {
+    const window::Control control = def.row.control;
+    QWidget* widget = WidgetOf(*widgets_, control);
+    const auto handle = [this, control](EventKind kind, int value = 0, std::string_view text = {}) {
+      return model_.Handle({control, kind, value, text});
+    };
+    switch (def.row.kind) {
+      case ControlKind::ScrollBar: {
+        // A bar's new value outside a thumb drag is a step (an arrow, a
+        // click in the trough, a key) or a value set from code; during a
+        // drag the bar keeps tracking, so each move is the dragged
+        // position, and the release ends the drag. Qt reports a value at
+        // once, inside setValue, and not at all for the value the bar
+        // already holds; the model does the same for its own bar, so a
+        // value the model has just shown comes back to it as no change.
+        auto* bar = static_cast<QScrollBar*>(widget);
+        bar->setTracking(true);
+        connect(bar, &QScrollBar::valueChanged, this, [bar, handle](int value) {
+          handle(bar->isSliderDown() ? EventKind::Scroll : EventKind::Change, value);
+        });
+        connect(bar, &QScrollBar::sliderReleased, this,
+                [bar, handle] { handle(EventKind::Change, bar->value()); });
+        // The wheel is the model's (see eventFilter).
+        bar->installEventFilter(this);
+        break;
       }
-    });
-    connect(widget, &QScrollBar::sliderReleased, this, [bar = bar] { bar->EndDrag(); });
+      case ControlKind::TextBox: {
+        auto* box = static_cast<TextBox*>(widget);
+        // What the user types or pastes is the box's text from then on.
+        connect(box, &QLineEdit::textChanged, this, [handle](const QString& text) {
+          const std::string utf8 = text.toStdString();
+          handle(EventKind::Change, 0, utf8);
+        });
+        box->setKeyPressHandler([handle](std::int16_t& keyAscii) {
+          keyAscii = static_cast<std::int16_t>(handle(EventKind::KeyPress, keyAscii));
+        });
+        box->setGotFocusHandler([handle] { handle(EventKind::GotFocus); });
+        break;
+      }
+      case ControlKind::Button:
+        connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
+                [handle] { handle(EventKind::Click); });
+        break;
+      default:
+        break;
+    }
   }
+}
 
-  struct BoxHandlers {
-    TextBox* widget;
-    window::TextBox* box;
-    void (window::WindowModel::*keyPress)(std::int16_t&);
-    void (window::WindowModel::*gotFocus)();
-  };
-  using M = window::WindowModel;
-  const BoxHandlers boxes[] = {
-      {w.txtCelDry, &model_.txtCelDry, &M::txtCelDry_KeyPress, &M::txtCelDry_GotFocus},
-      {w.txtCelWet, &model_.txtCelWet, &M::txtCelWet_KeyPress, &M::txtCelWet_GotFocus},
-      {w.txtBar, &model_.txtBar, &M::txtBar_KeyPress, &M::txtBar_GotFocus},
-  };
-  for (const BoxHandlers& b : boxes) {
-    // What the user types or pastes is the box's text from then on.
-    connect(b.widget, &QLineEdit::textChanged, this,
-            [box = b.box](const QString& text) { box->Edit(text.toStdString()); });
-    b.widget->setKeyPressHandler(
-        [this, keyPress = b.keyPress](std::int16_t& keyAscii) { (model_.*keyPress)(keyAscii); });
-    b.widget->setGotFocusHandler([this, gotFocus = b.gotFocus] { (model_.*gotFocus)(); });
-  }
-  connect(w.cmdBarReset, &QPushButton::clicked, this, [this] { model_.cmdBarReset_Click(); });
-
-  connect(w.mnuprint, &QAction::triggered, this, &frmMain::mnuprint_Click);
-  connect(w.mnuexit, &QAction::triggered, this, &frmMain::mnuexit_Click);
-  connect(w.mnupsych, &QAction::triggered, this, &frmMain::mnupsych_Click);
-  connect(w.mnuveloc, &QAction::triggered, this, &frmMain::mnuveloc_Click);
-  connect(w.mnuabout, &QAction::triggered, this, &frmMain::mnuabout_Click);
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Wheel) return QMainWindow::eventFilter(watched, event);
+  const std::optional<window::Control> control =
+      window::ControlNamed(watched->objectName().toStdString());
+  if (!control) return false;
+  // Qt's angle is the model's: 120 a notch, positive away from the user
+  // and to the left.
+  const auto& wheel = *static_cast<QWheelEvent*>(event);
+  const bool byPage = (wheel.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
+  model_.Handle({*control, EventKind::Wheel, wheel.angleDelta().y(), {}, wheel.angleDelta().x(), byPage});
+  event->accept();
+  return true;
 }
 
 void frmMain::ShowControl(window::Control control, window::Aspect aspect) {
@@ -385,6 +388,17 @@ void frmMain::mnuveloc_Click() {
 
 void frmMain::mnuabout_Click() {
   if (aboutHandler_) aboutHandler_();
+}
+
+void frmMain::Run(window::Command command) {
+  switch (command) {
+    case window::Command::Print: mnuprint_Click(); break;
+    case window::Command::Exit: mnuexit_Click(); break;
+    case window::Command::CopyPsych: mnupsych_Click(); break;
+    case window::Command::CopyVeloc: mnuveloc_Click(); break;
+    case window::Command::About: mnuabout_Click(); break;
+    case window::Command::None: break;
+  }
 }
 
 // Ends the program directly; the window is not closed, so Form_Unload does

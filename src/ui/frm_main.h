@@ -4,9 +4,9 @@
 //
 // Its behaviour is the window model's (window/window_model.h): the model
 // holds the controls' values and runs the handlers; this window shows them.
-// A user's action on a widget goes to the model (a bar's new value or drag,
-// an edited text, Enter and the other keys, the focus, the reset button),
-// and every value, text, selection, caption and colour state the model
+// A user's action on a widget goes to the model as an event of its control
+// (a bar's new value, drag or wheel, an edited text, Enter and the other
+// keys, the focus, the reset button), and every value, text, selection, caption and colour state the model
 // writes goes to its widget at once, inside the handler that writes it, so
 // the widgets always show the model's controls. The menu commands are the
 // window's own: the copies, the report, the About box and Exit.
@@ -45,6 +45,8 @@ class frmMain : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The scroll bars' wheel goes to the model.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend struct TestAccess;
@@ -57,7 +59,8 @@ class frmMain : public QMainWindow {
   // Shows what the model has just written into one of its controls.
   void ShowControl(window::Control control, window::Aspect aspect);
 
-  // Menu commands.
+  // Menu commands: an item's Click handler runs its command.
+  void Run(window::Command command);
   void mnuprint_Click();
   void mnupsych_Click();
   void mnuveloc_Click();

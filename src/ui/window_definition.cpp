@@ -1,106 +1,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window_definition.h"
 
-#include <cstdlib>
-#include <string_view>
-#include <vector>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "ui/text_box.h"
 
 namespace aerimon::ui {
 namespace {
 
-using F = Widgets;
+using window::Control;
+using window::Frame;
+using window::MenuItem;
+using window::RowOf;
 
-// The widget each frame and control of the layout is built as, by name.
+#define AERIMON_QT_FRAME(name, ...) FrameDefinition{&Widgets::name, RowOf(Frame::name)},
+const FrameDefinition kFrames[] = {AERIMON_FRAMES(AERIMON_QT_FRAME)};
+#undef AERIMON_QT_FRAME
+
+// The frame's member for a control's frame; the client area has none.
+#define AERIMON_QT_FRAME_OF(name, ...) {Frame::name, &Widgets::name},
 struct FrameMember {
-  const char* name;
+  Frame frame;
   QGroupBox* Widgets::*member;
 };
-constexpr FrameMember kFrameMembers[] = {
-    {"Frame1", &F::Frame1},
-    {"Frame2", &F::Frame2},
-    {"Frame3", &F::Frame3},
-    {"Frame4", &F::Frame4},
-    {"Frame5", &F::Frame5},
-    {"Frame6", &F::Frame6},
-    {"Frame7", &F::Frame7},
-    {"Frame8", &F::Frame8},
-};
+const FrameMember kFrameMembers[] = {AERIMON_FRAMES(AERIMON_QT_FRAME_OF)};
+#undef AERIMON_QT_FRAME_OF
 
-struct ControlMemberNamed {
-  const char* name;
-  ControlMember member;
-};
-const ControlMemberNamed kControlMembers[] = {
-    {"cmdBarReset", &F::cmdBarReset},
-    {"hsbDry", &F::hsbDry},
-    {"Label1", &F::Label1},
-    {"Label2", &F::Label2},
-    {"Label3", &F::Label3},
-    {"txtCelDry", &F::txtCelDry},
-    {"lblKelDry", &F::lblKelDry},
-    {"lblFarDry", &F::lblFarDry},
-    {"hsbWet", &F::hsbWet},
-    {"Label6", &F::Label6},
-    {"Label5", &F::Label5},
-    {"Label4", &F::Label4},
-    {"txtCelWet", &F::txtCelWet},
-    {"lblKelWet", &F::lblKelWet},
-    {"lblFarWet", &F::lblFarWet},
-    {"hsbVelocity", &F::hsbVelocity},
-    {"lblVelPress", &F::lblVelPress},
-    {"Label10", &F::Label10},
-    {"lblVelocity", &F::lblVelocity},
-    {"Label11", &F::Label11},
-    {"lblHum", &F::lblHum},
-    {"Label7", &F::Label7},
-    {"lblEnthalpy", &F::lblEnthalpy},
-    {"Label8", &F::Label8},
-    {"lblMoisture", &F::lblMoisture},
-    {"Label12", &F::Label12},
-    {"lblMoisturekg", &F::lblMoisturekg},
-    {"Label13", &F::Label13},
-    {"lblDew", &F::lblDew},
-    {"Label14", &F::Label14},
-    {"txtBar", &F::txtBar},
-    {"Label9", &F::Label9},
-};
-
-template <typename Entry, std::size_t N>
-auto MemberNamed(const Entry (&table)[N], std::string_view name) {
-  for (const Entry& entry : table) {
-    if (name == entry.name) return entry.member;
+QGroupBox* Widgets::*MemberOf(Frame frame) {
+  for (const FrameMember& f : kFrameMembers) {
+    if (f.frame == frame) return f.member;
   }
-  std::abort();  // the layout names a control that has no widget here
+  return nullptr;
 }
 
-const std::vector<FrameDefinition>& FrameTable() {
-  static const std::vector<FrameDefinition> table = [] {
-    std::vector<FrameDefinition> t;
-    for (const window::FrameLayout& f : window::FrameLayouts()) {
-      t.push_back({MemberNamed(kFrameMembers, f.name), f.name, f.caption, f.left, f.top, f.width,
-                   f.height, f.tabIndex});
-    }
-    return t;
-  }();
-  return table;
-}
+#define AERIMON_QT_CONTROL(name, kind, frame, ...) \
+  ControlDefinition{&Widgets::name, MemberOf(Frame::frame), RowOf(Control::name)},
+const ControlDefinition kControls[] = {AERIMON_CONTROLS(AERIMON_QT_CONTROL)};
+#undef AERIMON_QT_CONTROL
 
-const std::vector<ControlDefinition>& ControlTable() {
-  static const std::vector<ControlDefinition> table = [] {
-    std::vector<ControlDefinition> t;
-    for (const window::ControlLayout& c : window::ControlLayouts()) {
-      t.push_back({MemberNamed(kControlMembers, c.name), c.name,
-                   c.frame != nullptr ? MemberNamed(kFrameMembers, c.frame) : nullptr, c.caption,
-                   c.left, c.top, c.width, c.height, c.tabIndex, c.style, c.accessibleName});
-    }
-    return t;
-  }();
-  return table;
-}
+#define AERIMON_QT_MENU(name, ...) \
+  MenuDefinition{&Widgets::name, window::kMenuRows[static_cast<std::size_t>(MenuItem::name)]},
+const MenuDefinition kMenus[] = {AERIMON_MENU(AERIMON_QT_MENU)};
+#undef AERIMON_QT_MENU
 
 }  // namespace
 
-std::span<const FrameDefinition> Frames() { return FrameTable(); }
-std::span<const ControlDefinition> Controls() { return ControlTable(); }
+std::span<const FrameDefinition> Frames() { return kFrames; }
+std::span<const ControlDefinition> Controls() { return kControls; }
+std::span<const MenuDefinition> Menus() { return kMenus; }
+
+QWidget* WidgetOf(const Widgets& widgets, Control control) {
+  return std::visit([&widgets](auto member) -> QWidget* { return widgets.*member; },
+                    kControls[window::Index(control)].member);
+}
 
 }  // namespace aerimon::ui

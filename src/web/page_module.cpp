@@ -1,21 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's window for the page: the window model with the page's
-// script as its view. The script hands every user action to one of the
-// functions below; each answers with the controls the model wrote while
-// handling it, in the order it wrote them, as a JSON array of
+// script as its view. The script builds the window from the definition
+// (aerimon_definition) and hands every user action to aerimon_event; each
+// call answers with the controls the model wrote while handling it, in the
+// order it wrote them, as a JSON array of
 //   {"name": control, "value" | "text" | "selStart"+"selLength" | "caption" | "colours": ...}
 // The texts returned stay valid until the next call.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "output/blocks.h"
 #include "output/report_page.h"
 #include "web/json_text.h"
-#include "window/window_layout.h"
+#include "window/definition.h"
+#include "window/twips.h"
 #include "window/window_model.h"
 
 namespace aerimon::web {
@@ -79,53 +81,73 @@ Page& ThePage() {
   return page;
 }
 
-bool Named(std::string_view name, Control& control) {
-  for (int i = 0; i <= static_cast<int>(Control::lblVelPress); ++i) {
-    if (name == window::NameOf(static_cast<Control>(i))) {
-      control = static_cast<Control>(i);
-      return true;
+// A place in the page's pixels, by the window's own rule.
+JsonText& Place(JsonText& j, const window::TwipsRect& r) {
+  using window::TwipsToPixels;
+  return j.Field("left", TwipsToPixels(r.left)).Field("top", TwipsToPixels(r.top))
+      .Field("width", TwipsToPixels(r.width)).Field("height", TwipsToPixels(r.height));
+}
+
+void Frames(JsonText& j) {
+  j.Key("frames").BeginArray();
+  for (const window::FrameRow& f : window::kFrameRows) {
+    j.BeginObject().Field("name", f.name).Field("caption", f.caption);
+    Place(j, f.place).Field("tabIndex", f.tabIndex).EndObject();
+  }
+  j.EndArray();
+}
+
+void Controls(JsonText& j, const window::WindowModel& m) {
+  j.Key("controls").BeginArray();
+  for (const window::ControlRow& c : window::kControlRows) {
+    j.BeginObject().Field("name", c.name).Field("kind", window::NameOf(c.kind));
+    j.Key("frame");
+    if (c.frame != window::Frame::Client) j.String(window::RowOf(c.frame).name); else j.Null();
+    j.Field("caption", c.text);
+    Place(j, c.place).Field("tabIndex", c.tabIndex).Field("accessibleName", c.unit);
+    if (const window::ScrollBar* bar = m.BarNamed(c.control)) {
+      j.Key("bar").BeginObject().Field("min", bar->Min()).Field("max", bar->Max())
+          .Field("value", bar->Value()).Field("small", bar->SmallChange())
+          .Field("large", bar->LargeChange()).EndObject();
     }
+    // A box's text as created is the model's.
+    if (const window::TextBox* box = m.BoxNamed(c.control)) j.Field("text", box->Text());
+    j.EndObject();
   }
-  return false;
+  j.EndArray();
 }
 
-window::ScrollBar* Bar(const char* name) {
-  Control c;
-  return Named(name, c) ? ThePage().model.BarNamed(c) : nullptr;
-}
-
-window::TextBox* Box(const char* name) {
-  Control c;
-  return Named(name, c) ? ThePage().model.BoxNamed(c) : nullptr;
-}
-
-std::int16_t ToPosition(int value) {
-  // Far beyond any bar's range either way; the bar clamps it to its own.
-  if (value > INT16_MAX) return INT16_MAX;
-  if (value < INT16_MIN) return INT16_MIN;
-  return static_cast<std::int16_t>(value);
-}
-
-const char* StyleName(window::Style style) {
-  switch (style) {
-    case window::Style::CaptionLabel: return "caption";
-    case window::Style::CaptionCentred: return "centred";
-    case window::Style::CaptionPlain: return "plain";
-    case window::Style::ResultLabel: return "result";
-    case window::Style::TextBox: return "textbox";
-    case window::Style::None: break;
+void Menus(JsonText& j) {
+  j.Key("menus").BeginArray();
+  for (const window::MenuRow& item : window::kMenuRows) {
+    j.BeginObject().Field("name", item.name).Field("kind", window::NameOf(item.kind));
+    j.Key("parent");
+    if (item.parent != window::MenuItem::Bar) {
+      j.String(window::kMenuRows[static_cast<std::size_t>(item.parent)].name);
+    } else {
+      j.Null();
+    }
+    j.Field("caption", item.caption).Field("command", window::NameOf(item.command)).EndObject();
   }
-  return "none";
+  j.EndArray();
 }
 
-const char* KindName(window::ControlKind kind) {
-  switch (kind) {
-    case window::ControlKind::ScrollBar: return "bar";
-    case window::ControlKind::TextBox: return "box";
-    case window::ControlKind::Button: return "button";
-    case window::ControlKind::Label: break;
+void AboutBox(JsonText& j) {
+  const window::AboutBoxDefinition& a = window::kAboutBox;
+  const auto text = [&j](std::string_view key, const window::AboutText& t) {
+    j.Key(key).BeginObject().Field("name", t.name).Field("text", t.text);
+    Place(j, t.place).EndObject();
+  };
+  j.Key("about").BeginObject().Field("title", a.title);
+  Place(j, {0, 0, a.clientWidth, a.clientHeight});
+  text("ok", a.ok);
+  text("version", a.version);
+  j.Key("authors").BeginArray();
+  for (const window::AboutText& author : a.authors) {
+    j.BeginObject().Field("name", author.name).Field("text", author.text);
+    Place(j, author.place).EndObject();
   }
-  return "label";
+  j.EndArray().EndObject();
 }
 
 std::string g_text;
@@ -134,51 +156,23 @@ std::string g_text;
 }  // namespace aerimon::web
 
 using namespace aerimon;
-using window::Control;
 
 extern "C" {
 
-// The window as it is created: frames, controls (with their kinds, styles,
-// tab indexes and units) and the bars' ranges, steps and values.
+// The window as it is created: its title, frames, controls (with their
+// kinds, places in pixels, tab indexes, units, the bars' ranges, steps and
+// values and the boxes' texts), its menus and the About box's texts.
 EMSCRIPTEN_KEEPALIVE const char* aerimon_definition() {
   web::JsonText j;
   j.BeginObject()
       .Field("title", window::kWindowTitle)
-      .Field("clientWidth", window::kClientWidth)
-      .Field("clientHeight", window::kClientHeight);
-  j.Key("frames").BeginArray();
-  for (const window::FrameLayout& f : window::FrameLayouts()) {
-    j.BeginObject().Field("name", f.name).Field("caption", f.caption).Field("left", f.left)
-        .Field("top", f.top).Field("width", f.width).Field("height", f.height)
-        .Field("tabIndex", f.tabIndex).EndObject();
-  }
-  j.EndArray();
-  j.Key("controls").BeginArray();
-  for (const window::ControlLayout& c : window::ControlLayouts()) {
-    j.BeginObject().Field("name", c.name).Field("kind", web::KindName(c.kind));
-    j.Key("frame");
-    if (c.frame != nullptr) j.String(c.frame); else j.Null();
-    j.Field("caption", c.caption).Field("left", c.left).Field("top", c.top)
-        .Field("width", c.width).Field("height", c.height).Field("tabIndex", c.tabIndex)
-        .Field("style", web::StyleName(c.style)).Field("accessibleName", c.accessibleName);
-    // A box's text as created is the model's.
-    window::Control control;
-    if (c.kind == window::ControlKind::TextBox && web::Named(c.name, control)) {
-      j.Field("text", web::ThePage().model.BoxNamed(control)->Text());
-    }
-    j.EndObject();
-  }
-  j.EndArray();
-  j.Key("bars").BeginArray();
-  window::WindowModel& m = web::ThePage().model;
-  for (const window::ScrollBar* bar : {&m.hsbDry, &m.hsbWet, &m.hsbVelocity}) {
-    const Control control = bar == &m.hsbDry ? Control::hsbDry
-                            : bar == &m.hsbWet ? Control::hsbWet : Control::hsbVelocity;
-    j.BeginObject().Field("name", window::NameOf(control)).Field("min", bar->Min())
-        .Field("max", bar->Max()).Field("value", bar->Value())
-        .Field("small", bar->SmallChange()).Field("large", bar->LargeChange()).EndObject();
-  }
-  j.EndArray().EndObject();
+      .Field("clientWidth", window::TwipsToPixels(window::kClientWidth))
+      .Field("clientHeight", window::TwipsToPixels(window::kClientHeight));
+  web::Frames(j);
+  web::Controls(j, web::ThePage().model);
+  web::Menus(j);
+  web::AboutBox(j);
+  j.EndObject();
   web::g_text = j.Text();
   return web::g_text.c_str();
 }
@@ -189,63 +183,32 @@ EMSCRIPTEN_KEEPALIVE const char* aerimon_start() {
   return web::ThePage().Answer();
 }
 
-// A user's step (an arrow, a press in the track, a key): the new value, kept
-// in the bar's range.
-EMSCRIPTEN_KEEPALIVE const char* aerimon_bar_set(const char* name, int value) {
-  if (window::ScrollBar* bar = web::Bar(name)) bar->SetValue(web::ToPosition(value));
-  return web::ThePage().Answer();
-}
-
-// A thumb drag: phase 0 begins it, 1 moves to `position`, 2 ends it.
-EMSCRIPTEN_KEEPALIVE const char* aerimon_bar_drag(const char* name, int phase, int position) {
-  if (window::ScrollBar* bar = web::Bar(name)) {
-    if (phase == 0) bar->BeginDrag();
-    else if (phase == 1) bar->DragTo(web::ToPosition(position));
-    else bar->EndDrag();
+// A user's action on a control: `kind` is the event's name (Change,
+// Scroll, KeyPress, GotFocus, Click, Wheel), `value`, `text`, `across` and
+// `byPage` as the window model's Event takes them. Answers
+// {"result": the key code as a KeyPress handler left it (0: swallowed), 0
+// for other events, "changes": [...]}. An unknown control or event does nothing.
+EMSCRIPTEN_KEEPALIVE const char* aerimon_event(const char* name, const char* kind, int value,
+                                               const char* text, int across, int byPage) {
+  web::Page& page = web::ThePage();
+  const std::optional<window::Control> control = window::ControlNamed(name);
+  const std::optional<window::EventKind> event = window::EventKindNamed(kind);
+  int result = 0;
+  if (control && event) {
+    result = page.model.Handle({*control, *event, value, text, across, byPage != 0});
   }
-  return web::ThePage().Answer();
-}
-
-// The user's edit of a box, which the page already shows.
-EMSCRIPTEN_KEEPALIVE const char* aerimon_box_edit(const char* name, const char* text) {
-  if (window::TextBox* box = web::Box(name)) box->Edit(text);
-  return web::ThePage().Answer();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* aerimon_box_focus(const char* name) {
-  window::WindowModel& m = web::ThePage().model;
-  const std::string_view n = name;
-  if (n == "txtCelDry") m.txtCelDry_GotFocus();
-  else if (n == "txtCelWet") m.txtCelWet_GotFocus();
-  else if (n == "txtBar") m.txtBar_GotFocus();
-  return web::ThePage().Answer();
+  const std::string changes = page.Answer();
+  web::g_text = "{\"result\":" + std::to_string(result) + ",\"changes\":" + changes + "}";
+  return web::g_text.c_str();
 }
 
 // The box's selection as the model holds it, for a page that lost it to a
 // click after the focus came.
 EMSCRIPTEN_KEEPALIVE const char* aerimon_box_selection(const char* name) {
   web::Page& page = web::ThePage();
-  window::Control c;
-  if (web::Named(name, c) && page.model.BoxNamed(c) != nullptr) page.Record(c, window::Aspect::Selection);
+  const std::optional<window::Control> control = window::ControlNamed(name);
+  if (control && page.model.BoxNamed(*control) != nullptr) page.Record(*control, window::Aspect::Selection);
   return page.Answer();
-}
-
-// A key typed in a box: {"key": the code after the handler (0: swallowed), "changes": [...]}.
-EMSCRIPTEN_KEEPALIVE const char* aerimon_box_key(const char* name, int code) {
-  window::WindowModel& m = web::ThePage().model;
-  std::int16_t key = web::ToPosition(code);
-  const std::string_view n = name;
-  if (n == "txtCelDry") m.txtCelDry_KeyPress(key);
-  else if (n == "txtCelWet") m.txtCelWet_KeyPress(key);
-  else if (n == "txtBar") m.txtBar_KeyPress(key);
-  const std::string changes = web::ThePage().Answer();
-  web::g_text = "{\"key\":" + std::to_string(key) + ",\"changes\":" + changes + "}";
-  return web::g_text.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* aerimon_click(const char* name) {
-  if (std::string_view(name) == "cmdBarReset") web::ThePage().model.cmdBarReset_Click();
-  return web::ThePage().Answer();
 }
 
 // The Copy menu's blocks, "psych" or "veloc", as the window puts them on the

@@ -2,50 +2,22 @@
 #include "window/window_model.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
 namespace aerimon::window {
 
-const char* NameOf(Control control) {
-  switch (control) {
-    case Control::hsbDry: return "hsbDry";
-    case Control::hsbWet: return "hsbWet";
-    case Control::hsbVelocity: return "hsbVelocity";
-    case Control::txtCelDry: return "txtCelDry";
-    case Control::txtCelWet: return "txtCelWet";
-    case Control::txtBar: return "txtBar";
-    case Control::lblKelDry: return "lblKelDry";
-    case Control::lblFarDry: return "lblFarDry";
-    case Control::lblKelWet: return "lblKelWet";
-    case Control::lblFarWet: return "lblFarWet";
-    case Control::lblHum: return "lblHum";
-    case Control::lblEnthalpy: return "lblEnthalpy";
-    case Control::lblMoisture: return "lblMoisture";
-    case Control::lblMoisturekg: return "lblMoisturekg";
-    case Control::lblDew: return "lblDew";
-    case Control::lblVelocity: return "lblVelocity";
-    case Control::lblVelPress: return "lblVelPress";
-  }
-  return "?";
-}
-
-std::optional<Control> ControlNamed(std::string_view name) {
-  for (int i = 0; i <= static_cast<int>(Control::lblVelPress); ++i) {
-    const auto control = static_cast<Control>(i);
-    if (name == NameOf(control)) return control;
-  }
-  return std::nullopt;
-}
-
 // ---- the controls -----------------------------------------------------------
 
-ScrollBar::ScrollBar(WindowModel& form, Control control, std::int16_t min, std::int16_t max,
-                     std::int16_t value, Handler change, Handler scroll)
-    : form_(form), control_(control), min_(min), max_(max), value_(value), change_(change),
-      scroll_(scroll) {}
+ScrollBar::ScrollBar(WindowModel& form, const ControlRow& row, Handler change, Handler scroll)
+    : form_(form), control_(row.control), min_(static_cast<std::int16_t>(row.bar.minimum)),
+      max_(static_cast<std::int16_t>(row.bar.maximum)), value_(static_cast<std::int16_t>(row.bar.value)),
+      change_(change), scroll_(scroll) {}
 
-std::int16_t ScrollBar::Clamped(std::int16_t value) const { return std::clamp(value, min_, max_); }
+std::int16_t ScrollBar::Clamped(int value) const {
+  return static_cast<std::int16_t>(std::clamp<int>(value, min_, max_));
+}
 
 void ScrollBar::SetValue(std::int16_t value) {
   value = Clamped(value);
@@ -77,8 +49,39 @@ void ScrollBar::EndDrag() {
   if (moved) (form_.*change_)();
 }
 
-TextBox::TextBox(WindowModel& form, Control control, std::string text)
-    : form_(form), control_(control), text_(std::move(text)) {}
+void ScrollBar::Wheel(int up, int left, bool byPage) {
+  const bool sideways = std::abs(static_cast<long long>(left)) > std::abs(static_cast<long long>(up));
+  if (!sideways && left != 0) return;
+  // A notch is 120; the turn is kept far below any overflow, and the
+  // remainder kept is below one step.
+  constexpr int kNotch = 120;
+  constexpr int kStepsPerNotch = 3;
+  const int turn = std::clamp(sideways ? left : up, -1000 * kNotch, 1000 * kNotch);
+  int steps = 0;
+  if (byPage) {
+    steps = turn * largeChange_ / kNotch;
+    wheelTurn_ = 0;
+  } else {
+    // A turn the other way starts afresh.
+    if ((wheelTurn_ < 0 && turn > 0) || (wheelTurn_ > 0 && turn < 0)) wheelTurn_ = 0;
+    wheelTurn_ += turn * kStepsPerNotch * smallChange_;
+    steps = wheelTurn_ / kNotch;
+    wheelTurn_ -= steps * kNotch;
+    if (steps == 0) {
+      // Short of a step: kept while the bar can still move that way.
+      const bool canMove = wheelTurn_ > 0 ? value_ < max_ : value_ > min_;
+      if (!canMove) wheelTurn_ = 0;
+      return;
+    }
+  }
+  steps = std::clamp<int>(steps, -largeChange_, largeChange_);
+  const std::int16_t before = value_;
+  SetValue(Clamped(value_ + steps));
+  if (value_ == before) wheelTurn_ = 0;
+}
+
+TextBox::TextBox(WindowModel& form, const ControlRow& row)
+    : form_(form), control_(row.control), text_(row.text) {}
 
 void TextBox::SetText(std::string text) {
   text_ = std::move(text);
@@ -93,7 +96,7 @@ void TextBox::SetSelection(int start, int length) {
   form_.Shown(control_, Aspect::Selection);
 }
 
-Label::Label(WindowModel& form, Control control) : form_(form), control_(control) {}
+Label::Label(WindowModel& form, const ControlRow& row) : form_(form), control_(row.control) {}
 
 void Label::SetCaption(std::string caption) {
   caption_ = std::move(caption);
@@ -107,69 +110,107 @@ void Label::SetColours(Colours colours) {
 
 // ---- the window ---------------------------------------------------------------
 
-WindowModel::WindowModel()
-    : hsbDry(*this, Control::hsbDry, 0, 600, 200, &WindowModel::hsbDry_Change,
-             &WindowModel::hsbDry_Scroll),
-      hsbWet(*this, Control::hsbWet, 0, 600, 140, &WindowModel::hsbWet_Change,
-             &WindowModel::hsbWet_Scroll),
-      hsbVelocity(*this, Control::hsbVelocity, 0, 400, 0, &WindowModel::hsbVelocity_Change,
-                  &WindowModel::hsbVelocity_Scroll),
-      txtCelDry(*this, Control::txtCelDry, ""),
-      txtCelWet(*this, Control::txtCelWet, ""),
-      txtBar(*this, Control::txtBar, "101.325"),
-      lblKelDry(*this, Control::lblKelDry),
-      lblFarDry(*this, Control::lblFarDry),
-      lblKelWet(*this, Control::lblKelWet),
-      lblFarWet(*this, Control::lblFarWet),
-      lblHum(*this, Control::lblHum),
-      lblEnthalpy(*this, Control::lblEnthalpy),
-      lblMoisture(*this, Control::lblMoisture),
-      lblMoisturekg(*this, Control::lblMoisturekg),
-      lblDew(*this, Control::lblDew),
-      lblVelocity(*this, Control::lblVelocity),
-      lblVelPress(*this, Control::lblVelPress) {}
+// Each control's member built from its row, with its kind's handlers.
+#define AERIMON_MODEL_INIT(name, kind, ...) AERIMON_MODEL_INIT_##kind(name)
+#define AERIMON_MODEL_INIT_ScrollBar(name) \
+  name(*this, RowOf(Control::name), &WindowModel::name##_Change, &WindowModel::name##_Scroll),
+#define AERIMON_MODEL_INIT_TextBox(name) name(*this, RowOf(Control::name)),
+#define AERIMON_MODEL_INIT_ResultLabel(name) name(*this, RowOf(Control::name)),
+#define AERIMON_MODEL_INIT_Caption(name)
+#define AERIMON_MODEL_INIT_CentredCaption(name)
+#define AERIMON_MODEL_INIT_PlainCaption(name)
+#define AERIMON_MODEL_INIT_Button(name)
+
+WindowModel::WindowModel() : AERIMON_CONTROLS(AERIMON_MODEL_INIT) listener_() {}
+
+namespace {
+
+// Each control's member and handlers, by the control's place in the table.
+struct Slot {
+  ScrollBar WindowModel::*bar = nullptr;
+  TextBox WindowModel::*box = nullptr;
+  Label WindowModel::*label = nullptr;
+  void (WindowModel::*keyPress)(std::int16_t&) = nullptr;
+  void (WindowModel::*gotFocus)() = nullptr;
+  void (WindowModel::*click)() = nullptr;
+};
+
+#define AERIMON_MODEL_SLOT(name, kind, ...) AERIMON_MODEL_SLOT_##kind(name),
+#define AERIMON_MODEL_SLOT_ScrollBar(name) Slot{.bar = &WindowModel::name}
+#define AERIMON_MODEL_SLOT_TextBox(name)                                         \
+  Slot{.box = &WindowModel::name, .keyPress = &WindowModel::name##_KeyPress, \
+       .gotFocus = &WindowModel::name##_GotFocus}
+#define AERIMON_MODEL_SLOT_ResultLabel(name) Slot{.label = &WindowModel::name}
+#define AERIMON_MODEL_SLOT_Caption(name) Slot{}
+#define AERIMON_MODEL_SLOT_CentredCaption(name) Slot{}
+#define AERIMON_MODEL_SLOT_PlainCaption(name) Slot{}
+#define AERIMON_MODEL_SLOT_Button(name) Slot{.click = &WindowModel::name##_Click}
+
+constexpr Slot kSlots[] = {AERIMON_CONTROLS(AERIMON_MODEL_SLOT)};
+static_assert(std::size(kSlots) == kControlCount);
+
+const Slot& SlotOf(Control control) { return kSlots[Index(control)]; }
+
+}  // namespace
 
 ScrollBar* WindowModel::BarNamed(Control control) {
-  switch (control) {
-    case Control::hsbDry: return &hsbDry;
-    case Control::hsbWet: return &hsbWet;
-    case Control::hsbVelocity: return &hsbVelocity;
-    default: return nullptr;
-  }
+  return const_cast<ScrollBar*>(std::as_const(*this).BarNamed(control));
 }
-
 TextBox* WindowModel::BoxNamed(Control control) {
   return const_cast<TextBox*>(std::as_const(*this).BoxNamed(control));
 }
-
-const TextBox* WindowModel::BoxNamed(Control control) const {
-  switch (control) {
-    case Control::txtCelDry: return &txtCelDry;
-    case Control::txtCelWet: return &txtCelWet;
-    case Control::txtBar: return &txtBar;
-    default: return nullptr;
-  }
-}
-
 Label* WindowModel::LabelNamed(Control control) {
   return const_cast<Label*>(std::as_const(*this).LabelNamed(control));
 }
 
+const ScrollBar* WindowModel::BarNamed(Control control) const {
+  const auto member = SlotOf(control).bar;
+  return member != nullptr ? &(this->*member) : nullptr;
+}
+const TextBox* WindowModel::BoxNamed(Control control) const {
+  const auto member = SlotOf(control).box;
+  return member != nullptr ? &(this->*member) : nullptr;
+}
 const Label* WindowModel::LabelNamed(Control control) const {
-  switch (control) {
-    case Control::lblKelDry: return &lblKelDry;
-    case Control::lblFarDry: return &lblFarDry;
-    case Control::lblKelWet: return &lblKelWet;
-    case Control::lblFarWet: return &lblFarWet;
-    case Control::lblHum: return &lblHum;
-    case Control::lblEnthalpy: return &lblEnthalpy;
-    case Control::lblMoisture: return &lblMoisture;
-    case Control::lblMoisturekg: return &lblMoisturekg;
-    case Control::lblDew: return &lblDew;
-    case Control::lblVelocity: return &lblVelocity;
-    case Control::lblVelPress: return &lblVelPress;
-    default: return nullptr;
+  const auto member = SlotOf(control).label;
+  return member != nullptr ? &(this->*member) : nullptr;
+}
+
+int WindowModel::Handle(const Event& event) {
+  const Slot& slot = SlotOf(event.control);
+  ScrollBar* bar = BarNamed(event.control);
+  // Far beyond any bar's range either way; the bar keeps its own.
+  const auto position = static_cast<std::int16_t>(std::clamp(event.value, INT16_MIN, INT16_MAX));
+  switch (event.kind) {
+    case EventKind::Change:
+      if (bar != nullptr && bar->Dragging()) {
+        bar->DragTo(position);
+        bar->EndDrag();
+      } else if (bar != nullptr) {
+        bar->SetValue(position);
+      } else if (TextBox* box = BoxNamed(event.control)) {
+        box->Edit(std::string(event.text));
+      }
+      return 0;
+    case EventKind::Scroll:
+      if (bar != nullptr) bar->DragTo(position);
+      return 0;
+    case EventKind::Wheel:
+      if (bar != nullptr) bar->Wheel(event.value, event.across, event.byPage);
+      return 0;
+    case EventKind::KeyPress: {
+      std::int16_t key = position;
+      if (slot.keyPress != nullptr) (this->*slot.keyPress)(key);
+      return key;
+    }
+    case EventKind::GotFocus:
+      if (slot.gotFocus != nullptr) (this->*slot.gotFocus)();
+      return 0;
+    case EventKind::Click:
+      if (slot.click != nullptr) (this->*slot.click)();
+      return 0;
   }
+  return 0;
 }
 
 void WindowModel::FillDisplays() {
@@ -285,39 +326,41 @@ void Show(Label& label, engine::LabelShown&& shown) {
 }  // namespace
 
 void WindowModel::CalcRH() {
-  Show(lblHum, engine::RelativeHumidity(hsbWet.Value(), hsbDry.Value(), txtBar.Text()));
+  Show(Showing(output::Field::RelativeHumidity),
+       engine::RelativeHumidity(hsbWet.Value(), hsbDry.Value(), txtBar.Text()));
+}
+
+// The relative humidity reaches the later procedures only as its label
+// shows it (rounded to two decimals, "< 0" for none).
+const std::string& WindowModel::HumidityCaption() {
+  return Showing(output::Field::RelativeHumidity).Caption();
 }
 
 void WindowModel::CalcEnthalpy() {
-  lblEnthalpy.SetCaption(engine::Enthalpy(hsbDry.Value(), lblHum.Caption()));
+  Showing(output::Field::Enthalpy).SetCaption(engine::Enthalpy(hsbDry.Value(), HumidityCaption()));
 }
 
 void WindowModel::CalcMoisture() {
-  engine::MoistureShown shown = engine::Moisture(hsbDry.Value(), txtBar.Text(), lblHum.Caption());
-  Show(lblDew, std::move(shown.dewPoint));
-  Show(lblMoisture, std::move(shown.absoluteHumidity));
-  Show(lblMoisturekg, std::move(shown.moistureContent));
+  engine::MoistureShown shown = engine::Moisture(hsbDry.Value(), txtBar.Text(), HumidityCaption());
+  Show(Showing(output::Field::DewPoint), std::move(shown.dewPoint));
+  Show(Showing(output::Field::AbsoluteHumidity), std::move(shown.absoluteHumidity));
+  Show(Showing(output::Field::MoistureContent), std::move(shown.moistureContent));
 }
 
 void WindowModel::CalcVelocityPressure() {
   engine::VelocityShown shown =
       engine::VelocityPressure(hsbVelocity.Value(), hsbDry.Value(), txtBar.Text());
-  lblVelocity.SetCaption(std::move(shown.velocity));
-  lblVelPress.SetCaption(std::move(shown.velocityPressure));
+  Showing(output::Field::Velocity).SetCaption(std::move(shown.velocity));
+  Showing(output::Field::VelocityPressure).SetCaption(std::move(shown.velocityPressure));
 }
 
 // ---- what the copies and the report take ----------------------------------------
 
 output::DisplayedTexts WindowModel::displayedTexts() const {
   return output::ReadDisplayedTexts([this](const output::FieldDefinition& field) -> std::string {
-    const std::optional<Control> control = ControlNamed(field.control);
-    if (!control) return {};
-    if (field.kind == output::ControlKind::TextBox) {
-      const TextBox* box = BoxNamed(*control);
-      return box != nullptr ? box->Text() : std::string();
-    }
-    const Label* label = LabelNamed(*control);
-    return label != nullptr ? label->Caption() : std::string();
+    const Control control = ShowingField(field.field);
+    if (const TextBox* box = BoxNamed(control)) return box->Text();
+    return LabelNamed(control)->Caption();
   });
 }
 

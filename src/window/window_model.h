@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "fields/displayed_texts.h"
+#include "window/definition.h"
 #include "window/engine.h"
 
 namespace aerimon::window {
@@ -35,20 +36,32 @@ namespace aerimon::window {
 // gets it; a handler swallows a key by setting its code to 0.
 inline constexpr std::int16_t kEnterKey = 13;
 
-// The controls that hold a value, by their names.
-enum class Control {
-  hsbDry, hsbWet, hsbVelocity,
-  txtCelDry, txtCelWet, txtBar,
-  lblKelDry, lblFarDry, lblKelWet, lblFarWet,
-  lblHum, lblEnthalpy, lblMoisture, lblMoisturekg, lblDew,
-  lblVelocity, lblVelPress,
-};
-const char* NameOf(Control control);
-// The control of that name (as the table of displayed values names it).
-std::optional<Control> ControlNamed(std::string_view name);
-
 // What of a control was written.
 enum class Aspect { Value, Text, Selection, Caption, Colours };
+
+// A user's action on a control, as a view hands it over.
+//   Change    a bar's new value after a step (an arrow, a click in the
+//             trough, a key) or at the end of a thumb drag; a text box's
+//             text as the user has edited it (it has no handler: the text
+//             is taken, nothing runs)
+//   Scroll    the thumb dragged to a new value
+//   Wheel     the mouse wheel turned over a bar
+//   KeyPress  a character key in a text box, with its code
+//   GotFocus  the focus came into a text box
+//   Click     the button pressed
+// An event of a kind the control does not take does nothing.
+struct Event {
+  Control control;
+  EventKind kind;
+  // Change, Scroll: the bar's value; KeyPress: the key code; Wheel: the
+  // wheel's turn away from the user, 120 a notch.
+  int value = 0;
+  std::string_view text = {};  // Change of a text box, UTF-8
+  // Wheel: a sideways wheel's turn to the left, 120 a notch, and whether
+  // Shift or Ctrl was held (a page a notch).
+  int across = 0;
+  bool byPage = false;
+};
 
 class WindowModel;
 
@@ -78,12 +91,20 @@ class ScrollBar {
   void DragTo(std::int16_t position);
   void EndDrag();
 
+  // The mouse wheel, 120 a notch: turned away from the user (`up`) or, on
+  // a sideways wheel, to the left (`left`), it raises the value; a turn
+  // both ways at once (a touchpad's diagonal) is none. A notch steps the
+  // small change three times, as one new value (the change handler runs
+  // once); a turn short of a step is kept until the wheel turns on the
+  // same way, and one turn moves the bar by at most its large change. With
+  // `byPage` a notch is the large change. At a limit nothing is kept.
+  void Wheel(int up, int left, bool byPage);
+
  private:
   friend class WindowModel;
   using Handler = void (WindowModel::*)();
-  ScrollBar(WindowModel& form, Control control, std::int16_t min, std::int16_t max,
-            std::int16_t value, Handler change, Handler scroll);
-  std::int16_t Clamped(std::int16_t value) const;
+  ScrollBar(WindowModel& form, const ControlRow& row, Handler change, Handler scroll);
+  std::int16_t Clamped(int value) const;
 
   WindowModel& form_;
   const Control control_;
@@ -93,6 +114,7 @@ class ScrollBar {
   const Handler change_, scroll_;
   bool dragging_ = false;
   bool movedInDrag_ = false;
+  int wheelTurn_ = 0;  // a turn short of a step, in 120ths of a step
 };
 
 // A single-line text box: its text (UTF-8) and its selection, in characters.
@@ -114,7 +136,7 @@ class TextBox {
 
  private:
   friend class WindowModel;
-  TextBox(WindowModel& form, Control control, std::string text);
+  TextBox(WindowModel& form, const ControlRow& row);
 
   WindowModel& form_;
   const Control control_;
@@ -136,7 +158,7 @@ class Label {
 
  private:
   friend class WindowModel;
-  Label(WindowModel& form, Control control);
+  Label(WindowModel& form, const ControlRow& row);
 
   WindowModel& form_;
   const Control control_;
@@ -155,46 +177,56 @@ class WindowModel {
 
   void SetListener(Listener listener) { listener_ = std::move(listener); }
 
-  // The control of that name, or nullptr for a control of another kind.
+  // A user's action, handed to the control's handlers as the window
+  // dispatches it. Gives the key code as a KeyPress handler left it (0: the
+  // key is swallowed), and 0 for every other event.
+  int Handle(const Event& event);
+
+  // The control as the model holds it, or nullptr for a control of another kind.
   ScrollBar* BarNamed(Control control);
   TextBox* BoxNamed(Control control);
   Label* LabelNamed(Control control);
+  const ScrollBar* BarNamed(Control control) const;
   const TextBox* BoxNamed(Control control) const;
   const Label* LabelNamed(Control control) const;
 
-  // The controls, as the window creates them: the bars at 20.0 and 14.0 °C
-  // and 0.0 m/s, the pressure "101.325", the °C boxes and every result
-  // label empty and neutral.
-  ScrollBar hsbDry, hsbWet, hsbVelocity;  // tenths of °C, of m/s
-  TextBox txtCelDry, txtCelWet, txtBar;
-  Label lblKelDry, lblFarDry, lblKelWet, lblFarWet;
-  Label lblHum, lblEnthalpy, lblMoisture, lblMoisturekg, lblDew;
-  Label lblVelocity, lblVelPress;
+  // The controls that hold a value, one member each by its name (the
+  // window definition's scroll bars, text boxes and result labels), as the
+  // window creates them: the bars at 20.0 and 14.0 °C and 0.0 m/s, the
+  // pressure "101.325", the °C boxes and every result label empty and
+  // neutral. The fixed captions and the button hold nothing.
+#define AERIMON_MODEL_MEMBER(name, kind, ...) AERIMON_MODEL_MEMBER_##kind(name)
+#define AERIMON_MODEL_MEMBER_ScrollBar(name) ScrollBar name;  // tenths of its unit
+#define AERIMON_MODEL_MEMBER_TextBox(name) TextBox name;
+#define AERIMON_MODEL_MEMBER_ResultLabel(name) Label name;
+#define AERIMON_MODEL_MEMBER_Caption(name)
+#define AERIMON_MODEL_MEMBER_CentredCaption(name)
+#define AERIMON_MODEL_MEMBER_PlainCaption(name)
+#define AERIMON_MODEL_MEMBER_Button(name)
+  AERIMON_CONTROLS(AERIMON_MODEL_MEMBER)
 
   // Fills every display from the stored inputs, as the program does before
   // it first shows its window: hsbWet_Change, hsbDry_Change, then
   // CalcVelocityPressure.
   void FillDisplays();
 
-  // Temperature inputs.
-  void hsbDry_Change();
-  void hsbWet_Change();
-  void hsbDry_Scroll();
-  void hsbWet_Scroll();
-  void txtCelDry_KeyPress(std::int16_t& KeyAscii);
-  void txtCelWet_KeyPress(std::int16_t& KeyAscii);
-  void txtCelDry_GotFocus();
-  void txtCelWet_GotFocus();
-
-  // Pressure and velocity inputs.
-  void txtBar_KeyPress(std::int16_t& KeyAscii);
-  void txtBar_GotFocus();
-  void cmdBarReset_Click();
-  void hsbVelocity_Change();
-  void hsbVelocity_Scroll();
+  // The handlers, <control>_<event>, that each control's kind raises.
+#define AERIMON_MODEL_HANDLERS(name, kind, ...) AERIMON_MODEL_HANDLERS_##kind(name)
+#define AERIMON_MODEL_HANDLERS_ScrollBar(name) \
+  void name##_Change();                         \
+  void name##_Scroll();
+#define AERIMON_MODEL_HANDLERS_TextBox(name)    \
+  void name##_KeyPress(std::int16_t& KeyAscii); \
+  void name##_GotFocus();
+#define AERIMON_MODEL_HANDLERS_Button(name) void name##_Click();
+#define AERIMON_MODEL_HANDLERS_ResultLabel(name)
+#define AERIMON_MODEL_HANDLERS_Caption(name)
+#define AERIMON_MODEL_HANDLERS_CentredCaption(name)
+#define AERIMON_MODEL_HANDLERS_PlainCaption(name)
+  AERIMON_CONTROLS(AERIMON_MODEL_HANDLERS)
 
   // Every text the copies and the report take, as the controls hold it now:
-  // each field of the table of displayed values from the control it names.
+  // each displayed value from the control that shows it.
   output::DisplayedTexts displayedTexts() const;
 
  private:
@@ -225,6 +257,10 @@ class WindowModel {
   void CalcEnthalpy();
   void CalcMoisture();
   void CalcVelocityPressure();
+
+  // The result label that shows a displayed value.
+  Label& Showing(output::Field field) { return *LabelNamed(ShowingField(field)); }
+  const std::string& HumidityCaption();
 
   void Shown(Control control, Aspect aspect) const {
     if (listener_) listener_(control, aspect);

@@ -10,7 +10,7 @@
 #include <QWindow>
 #include <cmath>
 
-#include "app/frm_about.h"
+#include "ui/frm_about.h"
 #include "app/outer_frame.h"
 #include "app/window_restore.h"
 #include "app_fixture.h"

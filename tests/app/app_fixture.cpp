@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "app/frm_about.h"
+#include "ui/frm_about.h"
 #include "app/outer_frame.h"
 
 namespace aerimon::app::test {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "app/centring.h"
-#include "app/twips.h"
 
 namespace aerimon::app {
 namespace {
@@ -47,22 +46,6 @@ TEST(Centring, DialogOverTheMainWindowWhereverItStands) {
                                               c.width, c.height);
     EXPECT_EQ(place.left, c.left);
     EXPECT_EQ(place.top, c.top);
-  }
-}
-
-TEST(Twips, PixelsAndBack) {
-  EXPECT_EQ(PixelsToTwips(412), 6180.0f);
-  EXPECT_EQ(PixelsToTwips(-5), -75.0f);
-  struct Case {
-    float twips;
-    int pixels;
-  } const cases[] = {
-      {0, 0}, {15, 1}, {7.4f, 0}, {7.5f, 1}, {4717.5f, 315}, {4702.5f, 314},
-      {-7.5f, -1}, {-7.4f, 0}, {-712.5f, -48}, {-90, -6},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.twips);
-    EXPECT_EQ(TwipsToPixels(c.twips), c.pixels);
   }
 }
 

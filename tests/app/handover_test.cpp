@@ -9,7 +9,7 @@
 #include <QLockFile>
 #include <QTest>
 
-#include "app/frm_about.h"
+#include "ui/frm_about.h"
 #include "app/window_restore.h"
 #include "app_fixture.h"
 

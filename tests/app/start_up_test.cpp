@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <cmath>
 
-#include "app/frm_about.h"
+#include "ui/frm_about.h"
 #include "app/outer_frame.h"
 #include "app_fixture.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The event storm: a long, seeded random sequence of user actions on the real
-// window (keys and texts into the three boxes, Enter, steps, pages, keys and
-// drags on the three bars, the reset button, both copies), with the whole
-// window checked after every action:
+// window (keys and texts into the three boxes, Enter, steps, pages, keys,
+// drags and the wheel on the three bars, the reset button, both copies),
+// with the whole window checked after every action:
 //   - the wet bulb at or below the dry bulb, every bar within its range;
 //   - every display well formed for its kind, in the colour state that goes
 //     with its caption;
@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,7 +171,7 @@ class Storm {
       else EndDrag();
       return;
     }
-    switch (Pick(0, 12)) {
+    switch (Pick(0, 13)) {
       case 0: case 1: case 2: EnterText(RandomBox(), RandomText()); break;
       case 3: TypeText(RandomBox(), RandomText()); break;
       case 4: PressEnter(RandomBox()); break;
@@ -180,6 +181,7 @@ class Storm {
       case 9: Reset(); break;
       case 10: Copy(Chance(0.5)); break;
       case 11: FocusBox(RandomBox()); break;
+      case 12: TurnWheel(RandomBar()); break;
       default: EnterText(ui_.txtBar, RandomPressure()); break;
     }
   }
@@ -274,6 +276,23 @@ class Storm {
     Log("trigger action " + std::to_string(action) + " on " + bar->objectName().toStdString());
     const auto bars = Bars();
     bar->triggerAction(action);
+    ChangesRan(bars);
+  }
+
+  // The wheel over a bar: whole notches or a part, either wheel, now and
+  // then with Shift (a page a notch) or a diagonal turn (none).
+  void TurnWheel(QScrollBar* bar) {
+    static constexpr int kTurns[] = {120, -120, 40, -40, 360, -600, 1};
+    const int turn = kTurns[Pick(0, 6)];
+    const QPoint angle = Chance(0.2) ? QPoint(turn, Chance(0.2) ? turn / 4 : 0) : QPoint(0, turn);
+    const Qt::KeyboardModifiers modifiers = Chance(0.2) ? Qt::ShiftModifier : Qt::NoModifier;
+    Log("wheel " + std::to_string(angle.x()) + "," + std::to_string(angle.y()) +
+        (modifiers ? " with Shift" : "") + " on " + bar->objectName().toStdString());
+    const auto bars = Bars();
+    const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+    QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
     ChangesRan(bars);
   }
 
@@ -430,11 +449,8 @@ class Storm {
                                 ui_.lblEnthalpy, ui_.lblMoisture, ui_.lblMoisturekg, ui_.lblDew,
                                 ui_.lblVelocity, ui_.lblVelPress}) {
       const std::string name = label->objectName().toStdString();
-      const aerimon::window::Label* held = nullptr;
-      for (int c = 0; c <= static_cast<int>(aerimon::window::Control::lblVelPress); ++c) {
-        const auto control = static_cast<aerimon::window::Control>(c);
-        if (name == aerimon::window::NameOf(control)) held = model.LabelNamed(control);
-      }
+      const std::optional<aerimon::window::Control> control = aerimon::window::ControlNamed(name);
+      const aerimon::window::Label* held = control ? model.LabelNamed(*control) : nullptr;
       if (held == nullptr || Text(label) != held->Caption())
         fail(name + " shows " + Quoted(Text(label)) + ", not the model's caption");
     }

@@ -45,7 +45,7 @@ class GeometryTest : public WindowTest {
 TEST_F(GeometryTest, ControlsLieInsideTheirFramesBelowTheCaption) {
   for (const FrameDefinition& def : Frames()) {
     QGroupBox* frame = ui->*def.member;
-    SCOPED_TRACE(def.name);
+    SCOPED_TRACE(def.row.name);
     const QRect title = TitleArea(frame);
     EXPECT_TRUE(window->centralWidget()->rect().contains(frame->geometry()));
     EXPECT_LE(TextWidth(frame, frame->title()), frame->width() - 2 * title.left());
@@ -106,7 +106,7 @@ TEST_F(GeometryTest, TextsFitTheirFields) {
   for (const ControlDefinition& def : Controls()) {
     if (auto* member = std::get_if<QLabel * Widgets::*>(&def.member)) {
       QLabel* label = ui->**member;
-      SCOPED_TRACE(def.name);
+      SCOPED_TRACE(def.row.name);
       ExpectFits(label, label->text());  // the captions and the start results
       EXPECT_LE(QFontMetrics(label->font()).ascent(), label->contentsRect().height());
     }

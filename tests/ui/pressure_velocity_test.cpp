@@ -72,9 +72,13 @@ TEST_F(PressureVelocityTest, VelocityFollowsEveryDragStepAndEveryStep) {
   ui->hsbVelocity->triggerAction(QAbstractSlider::SliderPageStepSub);
   EXPECT_EQ(ui->hsbVelocity->value(), 390);
   EXPECT_EQ(ShownVelocity(*window), psychro::CalcVelocityPressure(390, 300, "101.325"));
+  // Three wheel notches down: 0.9 m/s.
+  for (int i = 0; i < 3; ++i) TurnWheel(ui->hsbVelocity, {0, -120});
+  EXPECT_EQ(ui->hsbVelocity->value(), 381);
+  EXPECT_EQ(ShownVelocity(*window), psychro::CalcVelocityPressure(381, 300, "101.325"));
   // The temperature handlers leave the velocity results alone.
   ui->hsbDry->setValue(100);
-  EXPECT_EQ(ShownVelocity(*window), psychro::CalcVelocityPressure(390, 300, "101.325"));
+  EXPECT_EQ(ShownVelocity(*window), psychro::CalcVelocityPressure(381, 300, "101.325"));
 }
 
 TEST_F(PressureVelocityTest, ColourStatesOfTheResultLabels) {

@@ -150,6 +150,26 @@ TEST_F(TemperatureTest, StepsOfTheBarRaiseChange) {
          b->triggerAction(QAbstractSlider::SliderSingleStepSub);
        },
        200, 0},
+      // The wheel: three small steps a notch, each notch one change.
+      {"three wheel notches up", [](Widgets& w) { return w.hsbDry; },
+       [](QScrollBar* b) {
+         for (int i = 0; i < 3; ++i) TurnWheel(b, {0, 120});
+       },
+       209, 140},
+      {"a wheel notch down pulls the wet bar", [](Widgets& w) { return w.hsbDry; },
+       [](QScrollBar* b) {
+         b->setValue(141);
+         TurnWheel(b, {0, -120});
+       },
+       138, 138},
+      {"a sideways wheel to the left", [](Widgets& w) { return w.hsbWet; },
+       [](QScrollBar* b) { TurnWheel(b, {120, 0}); }, 200, 143},
+      {"a third of a notch is one step", [](Widgets& w) { return w.hsbWet; },
+       [](QScrollBar* b) { TurnWheel(b, {0, 40}); }, 200, 141},
+      {"a wheel notch with Shift is a page", [](Widgets& w) { return w.hsbDry; },
+       [](QScrollBar* b) { TurnWheel(b, {0, -120}, Qt::ShiftModifier); }, 190, 140},
+      {"a diagonal turn moves nothing", [](Widgets& w) { return w.hsbDry; },
+       [](QScrollBar* b) { TurnWheel(b, {30, 120}); }, 200, 140},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

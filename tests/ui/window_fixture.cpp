@@ -2,6 +2,7 @@
 #include "window_fixture.h"
 
 #include <QPalette>
+#include <QWheelEvent>
 
 namespace aerimon::ui::test {
 
@@ -85,6 +86,13 @@ void TypeKeys(QWidget* widget, const QString& typed) {
     QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, typed.mid(i, length), Qt::NoModifier);
     i += length - 1;
   }
+}
+
+void TurnWheel(QScrollBar* bar, QPoint angle, Qt::KeyboardModifiers modifiers) {
+  const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+  QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(bar, &wheel);
 }
 
 void WindowTest::Enter(QLineEdit* box, const QString& typed, Qt::Key enterKey) {

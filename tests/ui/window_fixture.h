@@ -42,6 +42,10 @@ void ExpectAllDisplays(const frmMain& window, const psychro::StateTexts& expecte
 // Types the text key by key; an empty text is a Delete key.
 void TypeKeys(QWidget* widget, const QString& typed);
 
+// Turns the mouse wheel over the middle of a bar: `angle` as Qt gives it,
+// 120 a notch (y: away from the user; x: to the right).
+void TurnWheel(QScrollBar* bar, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -5,11 +5,16 @@
 // show the same after the same actions. Actions, one a line:
 //   set BAR VALUE          a step of the bar to VALUE (arrows, track, keys)
 //   drag BAR P1 P2 ...     a thumb drag through the positions, then its end
+//   wheel BAR UP LEFT [page]  the wheel turned away from the user by UP and to
+//                          the left by LEFT (120 a notch), with Shift: by pages
 //   type BOX TEXT          the focus into the box, TEXT typed over the selection, Enter
 //   edit BOX TEXT          TEXT typed over the selection, without Enter
-//   click cmdBarReset
+//   click BUTTON
 //   block psych|veloc      prints the Copy block as a JSON string instead
+//   controls               prints the window definition's control names, in
+//                          its order, as a JSON array instead
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -20,7 +25,9 @@ namespace {
 
 using aerimon::window::Colours;
 using aerimon::window::Control;
-using aerimon::window::NameOf;
+using aerimon::window::ControlRow;
+using aerimon::window::Event;
+using aerimon::window::EventKind;
 using aerimon::window::WindowModel;
 
 std::string Quoted(const std::string& text) {
@@ -50,41 +57,21 @@ const char* ColoursName(Colours c) {
   return "as-created";
 }
 
+// The controls that hold a value, as the page's test reads them back.
 void PrintState(WindowModel& m) {
   std::string out = "{";
-  for (int i = 0; i <= static_cast<int>(Control::lblVelPress); ++i) {
-    const auto c = static_cast<Control>(i);
-    if (i > 0) out += ',';
-    out += Quoted(NameOf(c)) + ":";
-    if (auto* bar = m.BarNamed(c)) out += std::to_string(bar->Value());
-    else if (auto* box = m.BoxNamed(c)) out += Quoted(box->Text());
+  for (const ControlRow& row : aerimon::window::kControlRows) {
+    const Control c = row.control;
+    std::string value;
+    if (auto* bar = m.BarNamed(c)) value = std::to_string(bar->Value());
+    else if (auto* box = m.BoxNamed(c)) value = Quoted(box->Text());
     else if (auto* label = m.LabelNamed(c))
-      out += "[" + Quoted(label->Caption()) + "," + Quoted(ColoursName(label->colours())) + "]";
+      value = "[" + Quoted(label->Caption()) + "," + Quoted(ColoursName(label->colours())) + "]";
+    else continue;
+    if (out.size() > 1) out += ',';
+    out += Quoted(std::string(row.name)) + ":" + value;
   }
   std::cout << out << "}\n";
-}
-
-bool Parse(const std::string& name, Control& control) {
-  for (int i = 0; i <= static_cast<int>(Control::lblVelPress); ++i) {
-    if (name == NameOf(static_cast<Control>(i))) {
-      control = static_cast<Control>(i);
-      return true;
-    }
-  }
-  return false;
-}
-
-void Focus(WindowModel& m, Control box) {
-  if (box == Control::txtCelDry) m.txtCelDry_GotFocus();
-  else if (box == Control::txtCelWet) m.txtCelWet_GotFocus();
-  else m.txtBar_GotFocus();
-}
-
-void Enter(WindowModel& m, Control box) {
-  std::int16_t key = aerimon::window::kEnterKey;
-  if (box == Control::txtCelDry) m.txtCelDry_KeyPress(key);
-  else if (box == Control::txtCelWet) m.txtCelWet_KeyPress(key);
-  else m.txtBar_KeyPress(key);
 }
 
 }  // namespace
@@ -98,7 +85,6 @@ int main() {
     std::istringstream words(line);
     std::string verb, name;
     words >> verb >> name;
-    Control control{};
     if (verb == "block") {
       const auto texts = m.displayedTexts();
       std::cout << Quoted(name == "veloc" ? aerimon::output::VelocityBlock(texts)
@@ -106,27 +92,44 @@ int main() {
                 << "\n";
       continue;
     }
-    if (verb == "click") {
-      m.cmdBarReset_Click();
-    } else if (!Parse(name, control)) {
+    if (verb == "controls") {
+      std::string out = "[";
+      for (const ControlRow& row : aerimon::window::kControlRows) {
+        out += (out.size() > 1 ? "," : "") + Quoted(std::string(row.name));
+      }
+      std::cout << out << "]\n";
+      continue;
+    }
+    const std::optional<Control> control = aerimon::window::ControlNamed(name);
+    if (!control) {
       std::cerr << "model_replay: no control '" << name << "'\n";
       return 2;
+    }
+    const auto handle = [&m, c = *control](EventKind kind, int value = 0, std::string_view text = {}) {
+      m.Handle(Event{c, kind, value, text});
+    };
+    if (verb == "click") {
+      handle(EventKind::Click);
     } else if (verb == "set") {
       int value = 0;
       words >> value;
-      m.BarNamed(control)->SetValue(static_cast<std::int16_t>(value));
+      handle(EventKind::Change, value);
     } else if (verb == "drag") {
-      auto* bar = m.BarNamed(control);
-      bar->BeginDrag();
-      for (int p; words >> p;) bar->DragTo(static_cast<std::int16_t>(p));
-      bar->EndDrag();
+      int last = m.BarNamed(*control)->Value();
+      for (int p; words >> p; last = p) handle(EventKind::Scroll, p);
+      handle(EventKind::Change, last);
+    } else if (verb == "wheel") {
+      int up = 0, left = 0;
+      std::string page;
+      words >> up >> left >> page;
+      m.Handle(Event{*control, EventKind::Wheel, up, {}, left, page == "page"});
     } else if (verb == "type" || verb == "edit") {
       std::string text;
       std::getline(words, text);
       if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-      if (verb == "type") Focus(m, control);
-      m.BoxNamed(control)->Edit(text);
-      if (verb == "type") Enter(m, control);
+      if (verb == "type") handle(EventKind::GotFocus);
+      handle(EventKind::Change, 0, text);
+      if (verb == "type") handle(EventKind::KeyPress, aerimon::window::kEnterKey);
     } else {
       std::cerr << "model_replay: unknown action '" << verb << "'\n";
       return 2;

@@ -22,9 +22,6 @@ for (const [name, value] of Object.entries({ AERIMON_SITE: site, AERIMON_MODEL_R
   if (!value) throw new Error(`${name} is not set`);
 }
 
-const CONTROLS = ['hsbDry', 'hsbWet', 'hsbVelocity', 'txtCelDry', 'txtCelWet', 'txtBar',
-  'lblKelDry', 'lblFarDry', 'lblKelWet', 'lblFarWet', 'lblHum', 'lblEnthalpy', 'lblMoisture',
-  'lblMoisturekg', 'lblDew', 'lblVelocity', 'lblVelPress'];
 
 let server, browser, context, page, work;
 const requests = [];
@@ -59,8 +56,10 @@ async function openPage() {
   return page;
 }
 
-// Every control as the page shows it, in the replay's form.
+// Every control as the page shows it, in the replay's form: the controls
+// that hold a value, as the replay names them.
 async function shownState() {
+  const names = Object.keys(replay([])[0]);
   return page.evaluate((names) => {
     const state = {};
     for (const name of names) {
@@ -73,7 +72,7 @@ async function shownState() {
       }
     }
     return state;
-  }, CONTROLS);
+  }, names);
 }
 
 function replay(actions) {
@@ -152,6 +151,20 @@ const act = {
     await page.click('#cmdBarReset');
     return 'click cmdBarReset';
   },
+  // Wheel notches over the bar's middle, one event each: up (away from
+  // the user) and to the left positive, as the window counts them; with
+  // Shift held, pages. Chromium turns a scroll of 100 pixels into a notch.
+  async wheel(name, notches, { left = 0, shift = false } = {}) {
+    const p = await barParts(name);
+    await page.mouse.move(p.track.x + p.track.w / 2, p.track.y + p.track.h / 2);
+    if (shift) await page.keyboard.down('Shift');
+    for (let i = 0; i < Math.max(Math.abs(notches), Math.abs(left)); ++i) {
+      await page.mouse.wheel(-100 * Math.sign(left), -100 * Math.sign(notches));
+    }
+    if (shift) await page.keyboard.up('Shift');
+    const action = `wheel ${name} ${120 * Math.sign(notches)} ${120 * Math.sign(left)}${shift ? ' page' : ''}`;
+    return Array(Math.max(Math.abs(notches), Math.abs(left))).fill(action);
+  },
 };
 
 test('the page starts as the window does', async () => {
@@ -174,18 +187,41 @@ test('user actions give the window model\'s states, action by action', async () 
     ['type', 'txtBar', '95'], ['type', 'txtBar', 'abc'], ['type', 'txtBar', '0'],
     ['reset'], ['type', 'txtCelDry', '99'], ['type', 'txtCelWet', '-5'],
     ['type', 'txtCelDry', '12.345'], ['key', 'hsbVelocity', 'ArrowRight'],
+    // The wheel, as the window takes it: three small steps a notch.
+    ['wheel', 'hsbDry', 3], ['wheel', 'hsbWet', -2], ['wheel', 'hsbVelocity', 3],
+    ['wheel', 'hsbDry', 0, { left: -1 }], ['wheel', 'hsbVelocity', 1, { shift: true }],
+    ['wheel', 'hsbWet', 40],
   ];
   await openPage();
   const actions = [];
   const shown = [await shownState()];
   for (const [verb, ...args] of cases) {
-    actions.push(await act[verb](...args));
-    shown.push(await shownState());
+    // An action of several events (wheel notches) is checked after its last.
+    const done = [await act[verb](...args)].flat();
+    actions.push(...done);
+    shown.push(...done.slice(1).map(() => null), await shownState());
   }
   const expected = replay(actions);
   for (let i = 0; i < shown.length; ++i) {
+    if (shown[i] === null) continue;
     assert.deepEqual(shown[i], expected[i], `after ${i ? actions[i - 1] : 'the start'}`);
   }
+  await page.close();
+});
+
+test('the page has exactly the window definition\'s controls and menu items', async () => {
+  const names = JSON.parse(spawnSync(replayTool, { input: 'controls\n' }).stdout.toString().trim().split('\n').at(-1));
+  await openPage();
+  const shown = await page.evaluate(() => [...document.querySelectorAll('#client .control')].map((el) => el.id));
+  assert.deepEqual(shown.sort(), [...names].sort());
+  // The menu bar's items and their submenus' items, each by its name.
+  const menus = await page.evaluate(() => [...document.querySelectorAll('#menubar [id]')].map((el) => el.id));
+  assert.deepEqual(menus.sort(), ['mnu001', 'mnuabout', 'mnucopy', 'mnuexit', 'mnufile', 'mnuprint',
+    'mnupsych', 'mnuveloc']);
+  // The window's title and the About box's texts, from the same definition.
+  assert.equal(await page.title(), 'Aerimon - 免费软件');
+  assert.equal(await page.textContent('#aboutVersion'), 'Aerimon 1.2版');
+  assert.equal(await page.textContent('#cmdExit'), '好');
   await page.close();
 });
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -74,16 +75,10 @@ void ExpectAllDisplays(const WindowModel& m, const psychro::StateTexts& expected
 
 // A user's focus into the box, the typed text, then a key; gives the key
 // code as the handler left it.
-std::int16_t TypeAndPress(WindowModel& m, TextBox& box, const std::string& typed,
-                          std::int16_t key = kEnterKey) {
-  if (&box == &m.txtCelDry) m.txtCelDry_GotFocus();
-  if (&box == &m.txtCelWet) m.txtCelWet_GotFocus();
-  if (&box == &m.txtBar) m.txtBar_GotFocus();
-  box.Edit(typed);
-  if (&box == &m.txtCelDry) m.txtCelDry_KeyPress(key);
-  if (&box == &m.txtCelWet) m.txtCelWet_KeyPress(key);
-  if (&box == &m.txtBar) m.txtBar_KeyPress(key);
-  return key;
+int TypeAndPress(WindowModel& m, Control box, const std::string& typed, int key = kEnterKey) {
+  m.Handle({box, EventKind::GotFocus});
+  m.Handle({box, EventKind::Change, 0, typed});
+  return m.Handle({box, EventKind::KeyPress, key});
 }
 
 class WindowModelTest : public ::testing::Test {
@@ -126,9 +121,8 @@ TEST_F(WindowModelTest, FillDisplaysShowsTheStartState) {
   EXPECT_EQ(m.lblKelDry.colours(), Colours::AsCreated);
 }
 
-// The copies and the report take each value from the control the table of
-// displayed values names, of the kind it names; an unconfirmed edit as it
-// stands.
+// The copies and the report take each value from the control that shows
+// it; an unconfirmed edit as it stands.
 TEST_F(WindowModelTest, DisplayedTextsAreTheNamedControlsTexts) {
   m.txtBar.Edit("98.5 kPa");
   const output::DisplayedTexts texts = m.displayedTexts();
@@ -149,15 +143,7 @@ TEST_F(WindowModelTest, DisplayedTextsAreTheNamedControlsTexts) {
       {output::Field::VelocityPressure, m.lblVelPress.Caption()},
   };
   for (const auto& [field, text] : shown) {
-    const output::FieldDefinition& definition = output::Definition(field);
-    SCOPED_TRACE(definition.control);
-    const std::optional<Control> control = ControlNamed(definition.control);
-    ASSERT_TRUE(control.has_value());
-    if (definition.kind == output::ControlKind::TextBox) {
-      EXPECT_NE(m.BoxNamed(*control), nullptr);
-    } else {
-      EXPECT_NE(m.LabelNamed(*control), nullptr);
-    }
+    SCOPED_TRACE(output::Definition(field).csvColumn);
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(texts[field], text);
   }
@@ -173,7 +159,8 @@ TEST_F(WindowModelTest, EnterInATemperatureBox) {
     m.hsbDry.SetValue(static_cast<std::int16_t>(c.dryBefore));
     m.hsbWet.SetValue(static_cast<std::int16_t>(c.wetBefore));
     TextBox& box = c.box == Dry ? m.txtCelDry : m.txtCelWet;
-    EXPECT_EQ(TypeAndPress(m, box, c.typed), 0) << "Enter is swallowed";
+    EXPECT_EQ(TypeAndPress(m, c.box == Dry ? Control::txtCelDry : Control::txtCelWet, c.typed), 0)
+        << "Enter is swallowed";
     EXPECT_EQ(box.Text(), c.boxAfter);
     EXPECT_EQ(m.hsbDry.Value(), c.dry);
     EXPECT_EQ(m.hsbWet.Value(), c.wet);
@@ -192,18 +179,18 @@ TEST_F(WindowModelTest, EnterInThePressureBox) {
   m.hsbVelocity.SetValue(150);
   for (const aerimon::test::PressureEnterCase& c : aerimon::test::kPressureEnterCases) {
     SCOPED_TRACE(c.typed);
-    EXPECT_EQ(TypeAndPress(m, m.txtBar, c.typed), 0);
+    EXPECT_EQ(TypeAndPress(m, Control::txtBar, c.typed), 0);
     EXPECT_EQ(m.txtBar.Text(), c.text);
     ExpectAllDisplays(m, StateFor(200, 140, 150, c.text));
   }
 }
 
 TEST_F(WindowModelTest, OtherKeysReachTheBoxAndStartNothing) {
-  for (TextBox* box : {&m.txtCelDry, &m.txtCelWet, &m.txtBar}) {
+  for (Control box : {Control::txtCelDry, Control::txtCelWet, Control::txtBar}) {
     for (char key : {'5', 'x', '-', '\t', char(14)}) {
       SCOPED_TRACE(std::string(1, key));
-      EXPECT_EQ(TypeAndPress(m, *box, "-5x", key), key) << "the key reaches the box";
-      EXPECT_EQ(box->Text(), "-5x");
+      EXPECT_EQ(TypeAndPress(m, box, "-5x", key), key) << "the key reaches the box";
+      EXPECT_EQ(m.BoxNamed(box)->Text(), "-5x");
     }
   }
   auto expected = StateFor(200, 140, 0, "101.325");
@@ -373,85 +360,153 @@ const Writes kCalcMoisture = {"lblDew.colours",      "lblDew.caption",        "l
 const Writes kCalcVelocityPressure = {"lblVelocity.caption", "lblVelPress.caption"};
 const Writes kThreeCalculations = kCalcRH + kCalcEnthalpy + kCalcMoisture;
 
+Event Change(Control c, int value) { return {c, EventKind::Change, value}; }
+Event Edit(Control c, std::string_view text) { return {c, EventKind::Change, 0, text}; }
+Event Scroll(Control c, int value) { return {c, EventKind::Scroll, value}; }
+Event Key(Control c, int code) { return {c, EventKind::KeyPress, code}; }
+Event Wheel(Control c, int up, bool byPage = false, int left = 0) {
+  return {c, EventKind::Wheel, up, {}, left, byPage};
+}
+
+// Each user action as a view hands it over, through the model's own
+// dispatch, and what it writes in which order.
 TEST(WindowModelEvents, EachEventWritesTheControlsInItsOrder) {
+  using C = Control;
+  using K = EventKind;
+  const Writes kDryBelowWet = Writes{"hsbDry.value"} + kDryDisplays + Writes{"hsbWet.value"} +
+                              kWetDisplays + kThreeCalculations + kThreeCalculations;
+  const Writes kVelocityStep = Writes{"hsbVelocity.value"} + kCalcVelocityPressure;
   struct Case {
     const char* event;
-    void (*setUp)(WindowModel&);
-    void (*act)(WindowModel&);
+    std::vector<Event> setUp, act;
     Writes writes;
   } cases[] = {
-      {"start-up", [](WindowModel&) {}, [](WindowModel& m) { m.FillDisplays(); },
-       kWetDisplays + kThreeCalculations + kDryDisplays + kThreeCalculations + kCalcVelocityPressure},
-      {"dry bar changed, dry still >= wet", [](WindowModel&) {},
-       [](WindowModel& m) { m.hsbDry.SetValue(250); },
+      {"dry bar changed, dry still >= wet", {}, {Change(C::hsbDry, 250)},
        Writes{"hsbDry.value"} + kDryDisplays + kThreeCalculations},
-      {"dry bar changed to below wet", [](WindowModel&) {},
-       [](WindowModel& m) { m.hsbDry.SetValue(100); },
-       Writes{"hsbDry.value"} + kDryDisplays + Writes{"hsbWet.value"} + kWetDisplays +
-           kThreeCalculations + kThreeCalculations},
-      {"wet bar changed to above dry", [](WindowModel&) {},
-       [](WindowModel& m) { m.hsbWet.SetValue(300); },
+      {"dry bar changed to below wet", {}, {Change(C::hsbDry, 100)}, kDryBelowWet},
+      {"wet bar changed to above dry", {}, {Change(C::hsbWet, 300)},
        Writes{"hsbWet.value"} + kWetDisplays + Writes{"hsbDry.value"} + kDryDisplays +
            kThreeCalculations + kThreeCalculations},
-      {"dry thumb dragged, dry still >= wet", [](WindowModel& m) { m.hsbDry.BeginDrag(); },
-       [](WindowModel& m) { m.hsbDry.DragTo(150); }, Writes{"hsbDry.value"} + kDryDisplays},
-      {"dry thumb dragged below wet", [](WindowModel& m) { m.hsbDry.BeginDrag(); },
-       [](WindowModel& m) { m.hsbDry.DragTo(100); },
+      {"dry thumb dragged, dry still >= wet", {}, {Scroll(C::hsbDry, 150)},
+       Writes{"hsbDry.value"} + kDryDisplays},
+      {"dry thumb dragged below wet", {}, {Scroll(C::hsbDry, 100)},
        Writes{"hsbDry.value"} + kDryDisplays + Writes{"hsbWet.value"} + kWetDisplays + kThreeCalculations},
-      {"end of a drag that moved", [](WindowModel& m) { m.hsbDry.BeginDrag(), m.hsbDry.DragTo(150); },
-       [](WindowModel& m) { m.hsbDry.EndDrag(); }, kDryDisplays + kThreeCalculations},
-      {"Enter in txtCelWet with a value above the dry bulb", [](WindowModel& m) { m.txtCelWet.Edit("30"); },
-       [](WindowModel& m) {
-         std::int16_t key = kEnterKey;
-         m.txtCelWet_KeyPress(key);
-       },
+      {"end of a drag that moved", {Scroll(C::hsbDry, 150)}, {Change(C::hsbDry, 150)},
+       kDryDisplays + kThreeCalculations},
+      {"end of a drag brought back where it began", {Scroll(C::hsbDry, 250), Scroll(C::hsbDry, 200)},
+       {Change(C::hsbDry, 200)}, kDryDisplays + kThreeCalculations},
+      {"Enter in txtCelWet with a value above the dry bulb", {Edit(C::txtCelWet, "30")},
+       {Key(C::txtCelWet, kEnterKey)},
        Writes{"txtCelWet.text", "hsbWet.value"} + kWetDisplays + Writes{"hsbDry.value"} + kDryDisplays +
            kThreeCalculations + kThreeCalculations + kCalcRH},
-      {"Enter in a text box, bar value unchanged", [](WindowModel& m) { m.txtCelDry.Edit("20"); },
-       [](WindowModel& m) {
-         std::int16_t key = kEnterKey;
-         m.txtCelDry_KeyPress(key);
-       },
-       Writes{"txtCelDry.text"} + kCalcRH},
+      {"Enter in a text box, bar value unchanged", {Edit(C::txtCelDry, "20")},
+       {Key(C::txtCelDry, kEnterKey)}, Writes{"txtCelDry.text"} + kCalcRH},
       {"Enter in a text box clamped to the limit the bar stands at",
-       [](WindowModel& m) { m.hsbDry.SetValue(600), m.txtCelDry.Edit("70"); },
-       [](WindowModel& m) {
-         std::int16_t key = kEnterKey;
-         m.txtCelDry_KeyPress(key);
-       },
+       {Change(C::hsbDry, 600), Edit(C::txtCelDry, "70")}, {Key(C::txtCelDry, kEnterKey)},
        Writes{"txtCelDry.text", "txtCelDry.text"} + kCalcRH},
-      {"Enter in txtBar", [](WindowModel& m) { m.txtBar.Edit("98.5"); },
-       [](WindowModel& m) {
-         std::int16_t key = kEnterKey;
-         m.txtBar_KeyPress(key);
-       },
+      {"Enter in txtBar", {Edit(C::txtBar, "98.5")}, {Key(C::txtBar, kEnterKey)},
        Writes{"txtBar.text"} + kCalcRH + kCalcVelocityPressure + kCalcEnthalpy + kCalcMoisture},
-      {"cmdBarReset_Click", [](WindowModel&) {}, [](WindowModel& m) { m.cmdBarReset_Click(); },
+      {"cmdBarReset_Click", {}, {{C::cmdBarReset, K::Click}},
        Writes{"txtBar.text"} + kCalcRH + kCalcEnthalpy + kCalcMoisture + kCalcVelocityPressure},
-      {"hsbVelocity changed", [](WindowModel&) {}, [](WindowModel& m) { m.hsbVelocity.SetValue(5); },
-       Writes{"hsbVelocity.value"} + kCalcVelocityPressure},
-      {"hsbVelocity dragged", [](WindowModel& m) { m.hsbVelocity.BeginDrag(); },
-       [](WindowModel& m) { m.hsbVelocity.DragTo(5); }, Writes{"hsbVelocity.value"} + kCalcVelocityPressure},
-      {"focus into txtBar", [](WindowModel&) {}, [](WindowModel& m) { m.txtBar_GotFocus(); },
-       Writes{"txtBar.selection"}},
-      {"a value the bar holds", [](WindowModel&) {}, [](WindowModel& m) { m.hsbWet.SetValue(140); }, Writes{}},
-      {"another key", [](WindowModel&) {},
-       [](WindowModel& m) {
-         std::int16_t key = '7';
-         m.txtBar_KeyPress(key);
-       },
-       Writes{}},
+      {"hsbVelocity changed", {}, {Change(C::hsbVelocity, 5)}, kVelocityStep},
+      {"hsbVelocity dragged", {}, {Scroll(C::hsbVelocity, 5)}, kVelocityStep},
+      {"focus into txtBar", {}, {{C::txtBar, K::GotFocus}}, Writes{"txtBar.selection"}},
+      {"a value the bar holds", {}, {Change(C::hsbWet, 140)}, Writes{}},
+      {"another key", {}, {Key(C::txtBar, '7')}, Writes{}},
+      {"an edit of a box runs nothing", {}, {Edit(C::txtBar, "90")}, Writes{}},
+      // The wheel: one change handler per notch, as a step of three.
+      {"a wheel notch on the dry bar", {}, {Wheel(C::hsbDry, 120)},
+       Writes{"hsbDry.value"} + kDryDisplays + kThreeCalculations},
+      {"three wheel notches on the velocity bar", {},
+       {Wheel(C::hsbVelocity, 120), Wheel(C::hsbVelocity, 120), Wheel(C::hsbVelocity, 120)},
+       kVelocityStep + kVelocityStep + kVelocityStep},
+      {"a wheel notch down taking the dry bar below wet", {Change(C::hsbDry, 141)},
+       {Wheel(C::hsbDry, -120)}, kDryBelowWet},
+      {"a wheel turn short of a step", {}, {Wheel(C::hsbWet, 39)}, Writes{}},
+      {"a wheel notch at the limit", {Change(C::hsbVelocity, 400)}, {Wheel(C::hsbVelocity, 120)}, Writes{}},
+      // Events a control does not take.
+      {"a click on a result label", {}, {{C::lblDew, K::Click}}, Writes{}},
+      {"a key on a bar", {}, {Key(C::hsbDry, kEnterKey)}, Writes{}},
+      {"a wheel over a text box", {}, {Wheel(C::txtBar, 120)}, Writes{}},
+      {"focus into a caption", {}, {{C::Label9, K::GotFocus}}, Writes{}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.event);
     WindowModel m;
-    if (std::string(c.event) != "start-up") m.FillDisplays();
-    c.setUp(m);
+    m.FillDisplays();
+    for (const Event& e : c.setUp) m.Handle(e);
     Writes writes;
     m.SetListener([&writes](Control control, Aspect aspect) { writes.push_back(Write(control, aspect)); });
-    c.act(m);
+    for (const Event& e : c.act) m.Handle(e);
     EXPECT_EQ(writes, c.writes);
   }
+}
+
+TEST(WindowModelEvents, StartUpWritesTheControlsInItsOrder) {
+  WindowModel m;
+  Writes writes;
+  m.SetListener([&writes](Control control, Aspect aspect) { writes.push_back(Write(control, aspect)); });
+  m.FillDisplays();
+  EXPECT_EQ(writes, kWetDisplays + kThreeCalculations + kDryDisplays + kThreeCalculations +
+                        kCalcVelocityPressure);
+}
+
+// The wheel's rule, as the Qt window's scroll bars took the wheel before
+// the model had it: three notches up gave +0.9 on both a temperature and
+// the velocity, a third of a notch one step; one turn moves at most a
+// page, Shift or Ctrl make a notch a page, and the bar never leaves its
+// range.
+TEST(WindowModelEvents, TheWheelStepsABarThreeTimesANotch) {
+  struct Turn {
+    int up;
+    bool byPage = false;
+    int left = 0;
+  };
+  struct Case {
+    const char* what;
+    Control bar;
+    int before;
+    std::vector<Turn> turns;
+    int after;
+  } cases[] = {
+      {"three notches up", Control::hsbDry, 200, {{120}, {120}, {120}}, 209},
+      {"three notches up, velocity", Control::hsbVelocity, 0, {{120}, {120}, {120}}, 9},
+      {"three notches down", Control::hsbVelocity, 9, {{-120}, {-120}, {-120}}, 0},
+      {"a third of a notch is a step", Control::hsbDry, 200, {{40}}, 201},
+      {"short turns add up", Control::hsbDry, 200, {{20}, {20}}, 201},
+      {"a turn back starts afresh", Control::hsbDry, 200, {{20}, {-20}, {-20}}, 199},
+      {"one fast turn moves at most a page", Control::hsbDry, 200, {{480}}, 210},
+      {"a notch with Shift or Ctrl is a page", Control::hsbDry, 200, {{120, true}}, 210},
+      {"half a notch with Shift is half a page", Control::hsbDry, 200, {{-60, true}}, 195},
+      {"not beyond the maximum", Control::hsbDry, 598, {{120}}, 600},
+      {"not below the minimum", Control::hsbWet, 1, {{-120}}, 0},
+      {"a wet bar pushed up pushes the dry bar", Control::hsbWet, 200, {{120}}, 203},
+      {"an absurd turn is one page", Control::hsbDry, 200, {{2'000'000'000}}, 210},
+      {"a sideways wheel to the left raises it", Control::hsbDry, 200, {{0, false, 120}}, 203},
+      {"a sideways wheel to the right lowers it", Control::hsbDry, 200, {{0, false, -240}}, 194},
+      {"mostly sideways is sideways", Control::hsbDry, 200, {{-20, false, 120}}, 203},
+      {"a diagonal turn moves nothing", Control::hsbDry, 200, {{120, false, 30}}, 200},
+      {"an absurd sideways turn is one page", Control::hsbDry, 200, {{0, false, INT_MIN}}, 190},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowModel m;
+    m.FillDisplays();
+    m.Handle(Change(c.bar, c.before));
+    for (const Turn& t : c.turns) m.Handle(Wheel(c.bar, t.up, t.byPage, t.left));
+    EXPECT_EQ(m.BarNamed(c.bar)->Value(), c.after);
+    EXPECT_LE(m.hsbWet.Value(), m.hsbDry.Value());
+    ExpectPsychResults(m, StateFor(m.hsbDry.Value(), m.hsbWet.Value(), 0, "101.325"));
+  }
+
+  // A turn short of a step at a limit is not kept for after the bar has
+  // left it.
+  WindowModel m;
+  m.Handle(Change(Control::hsbVelocity, 400));
+  m.Handle(Wheel(Control::hsbVelocity, 20));
+  m.Handle(Change(Control::hsbVelocity, 390));
+  m.Handle(Wheel(Control::hsbVelocity, 20));
+  EXPECT_EQ(m.hsbVelocity.Value(), 390);
 }
 
 }  // namespace

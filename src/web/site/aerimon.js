@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's window in the page. The engine module (the calculator's
-// own C++ compiled to WebAssembly) holds the window's controls and runs its
-// handlers; this script only shows the controls and hands the user's actions
-// to it. Every control's element carries the control's name as its id.
+// own C++ compiled to WebAssembly) holds the window's definition (controls,
+// places in pixels, menus, the About box's texts) and its controls' values,
+// and runs its handlers; this script only builds and shows the controls and
+// hands the user's actions to it as events of their controls. Every
+// control's element carries the control's name as its id.
 import AerimonEngine from './aerimon-engine.js';
 import { setUpBatch } from './batch-panel.js';
 
-const TWIPS_PER_PIXEL = 15;
-const px = (twips) => Math.trunc(twips / TWIPS_PER_PIXEL);
 const ENTER = 13;
 const ARROW_WIDTH = 15;  // px, each of a scroll bar's two arrow buttons
 
@@ -17,8 +17,10 @@ const elements = new Map();  // control name -> element
 const bars = new Map();      // bar name -> its view
 
 // The module answers every action with the controls it wrote, in order.
-function apply(json) {
-  for (const change of JSON.parse(json)) {
+function apply(json) { applyChanges(JSON.parse(json)); }
+
+function applyChanges(changes) {
+  for (const change of changes) {
     const el = elements.get(change.name);
     if (!el) continue;
     if ('value' in change) bars.get(change.name).show(change.value);
@@ -37,20 +39,32 @@ function apply(json) {
   }
 }
 
+// A user's action on a control (Change, Scroll, KeyPress, GotFocus, Click,
+// Wheel): shows what the model wrote and gives the handler's result (a
+// KeyPress's key code as the handler left it, 0 when swallowed).
+function send(name, kind, { value = 0, text = '', across = 0, byPage = false } = {}) {
+  const answer = JSON.parse(call.event(name, kind, value, text, across, byPage ? 1 : 0));
+  applyChanges(answer.changes);
+  return answer.result;
+}
+
+// The module gives every place in pixels.
 function place(el, def) {
-  el.style.left = `${px(def.left)}px`;
-  el.style.top = `${px(def.top)}px`;
-  el.style.width = `${px(def.width)}px`;
-  el.style.height = `${px(def.height)}px`;
+  el.style.left = `${def.left}px`;
+  el.style.top = `${def.top}px`;
+  el.style.width = `${def.width}px`;
+  el.style.height = `${def.height}px`;
 }
 
 // A horizontal scroll bar as the window's: the arrows step by the small
 // change, a press in the track by the large change (both repeating while
 // held), a drag of the thumb raises the scroll notification at each new
 // position and the change notification at its end; the keyboard steps as
-// the arrows and the track do.
+// the arrows and the track do; the mouse wheel goes to the model, which
+// steps the bar by its own rule.
 class ScrollBarView {
-  constructor(def, range, el) {
+  constructor(def, el) {
+    const range = def.bar;
     this.name = def.name;
     this.range = range;
     this.el = el;
@@ -75,7 +89,7 @@ class ScrollBarView {
     this.thumb = thumb;
     this.value = range.value;
     // The track between the arrows, in pixels of the bar's own width.
-    this.trackWidth = px(def.width) - 2 - 2 * ARROW_WIDTH;
+    this.trackWidth = def.width - 2 - 2 * ARROW_WIDTH;
     this.thumbWidth = Math.max(8, Math.min(26, this.trackWidth));
     this.repeat(left, () => this.step(-range.small));
     this.repeat(right, () => this.step(range.small));
@@ -86,6 +100,7 @@ class ScrollBarView {
     });
     thumb.addEventListener('pointerdown', (e) => this.beginDrag(e));
     el.addEventListener('keydown', (e) => this.key(e));
+    el.addEventListener('wheel', (e) => this.wheel(e), { passive: false });
     this.show(range.value);
   }
 
@@ -100,7 +115,23 @@ class ScrollBarView {
   }
 
   step(delta) {
-    apply(call.bar_set(this.name, this.value + delta));
+    send(this.name, 'Change', { value: this.value + delta });
+  }
+
+  // The wheel's turn as the window takes it: 120 a notch, positive away
+  // from the user and to the left (Chromium's wheelDelta; elsewhere from
+  // the scroll distance, 3 lines or 100 pixels a notch).
+  wheel(e) {
+    e.preventDefault();
+    let up = e.wheelDeltaY;
+    let left = e.wheelDeltaX;
+    if (up === undefined || left === undefined) {
+      const perUnit = { [WheelEvent.DOM_DELTA_LINE]: 40, [WheelEvent.DOM_DELTA_PAGE]: 120 }[e.deltaMode] ?? 1.2;
+      up = Math.round(-e.deltaY * perUnit);
+      left = Math.round(-e.deltaX * perUnit);
+    }
+    if (up === 0 && left === 0) return;
+    send(this.name, 'Wheel', { value: up, across: left, byPage: e.shiftKey || e.ctrlKey });
   }
 
   // Press and hold: one step at once, then repeats after a pause, until the
@@ -147,16 +178,16 @@ class ScrollBarView {
     const startLeft = this.thumb.offsetLeft;
     const usable = this.trackWidth - this.thumbWidth;
     const span = this.range.max - this.range.min;
-    apply(call.bar_drag(this.name, 0, this.value));
+    // Each new position is a Scroll; the release is the Change that ends the drag.
     const move = (m) => {
       const x = Math.min(Math.max(startLeft + m.clientX - startX, 0), usable);
       const position = this.range.min + Math.round((x / usable) * span);
-      if (position !== this.value) apply(call.bar_drag(this.name, 1, position));
+      if (position !== this.value) send(this.name, 'Scroll', { value: position });
     };
     const end = () => {
       window.removeEventListener('pointermove', move);
       window.removeEventListener('pointerup', end);
-      apply(call.bar_drag(this.name, 2, this.value));
+      send(this.name, 'Change', { value: this.value });
     };
     window.addEventListener('pointermove', move);
     window.addEventListener('pointerup', end);
@@ -171,8 +202,8 @@ class ScrollBarView {
       PageUp: r.large, PageDown: -r.large,
     };
     if (e.key in steps) this.step(steps[e.key]);
-    else if (e.key === 'Home') apply(call.bar_set(this.name, r.min));
-    else if (e.key === 'End') apply(call.bar_set(this.name, r.max));
+    else if (e.key === 'Home') send(this.name, 'Change', { value: r.min });
+    else if (e.key === 'End') send(this.name, 'Change', { value: r.max });
     else return;
     e.preventDefault();
   }
@@ -186,26 +217,33 @@ function makeTextBox(def, el) {
   el.value = def.text ?? '';
   let focusedByPointer = false;
   el.addEventListener('pointerdown', () => { if (document.activeElement !== el) focusedByPointer = true; });
-  el.addEventListener('focus', () => apply(call.box_focus(def.name)));
+  el.addEventListener('focus', () => send(def.name, 'GotFocus'));
   // A click that gave the focus would otherwise put the caret where it
   // landed, undoing the selection the focus handler made.
   el.addEventListener('pointerup', (e) => {
     if (focusedByPointer) { e.preventDefault(); apply(call.box_focus_shown(def.name)); }
     focusedByPointer = false;
   });
-  el.addEventListener('input', () => apply(call.box_edit(def.name, el.value)));
+  el.addEventListener('input', () => send(def.name, 'Change', { text: el.value }));
   el.addEventListener('keydown', (e) => {
     if (e.key !== 'Enter' || e.isComposing) return;
-    const answer = JSON.parse(call.box_key(def.name, ENTER));
-    apply(JSON.stringify(answer.changes));
-    if (answer.key === 0) e.preventDefault();
+    if (send(def.name, 'KeyPress', { value: ENTER }) === 0) e.preventDefault();
   });
 }
 
+const LABEL_CLASSES = {
+  ResultLabel: ['result'], Caption: ['caption'], CentredCaption: ['caption', 'centred'],
+  PlainCaption: ['caption', 'plain'],
+};
+
 function buildWindow(definition) {
+  document.title = definition.title;
+  const frmMain = document.getElementById('frmMain');
+  frmMain.setAttribute('aria-label', definition.title);
+  frmMain.querySelector('.titlebar-text').textContent = definition.title;
   const client = document.getElementById('client');
-  client.style.width = `${px(definition.clientWidth)}px`;
-  client.style.height = `${px(definition.clientHeight)}px`;
+  client.style.width = `${definition.clientWidth}px`;
+  client.style.height = `${definition.clientHeight}px`;
   const frames = new Map();
   for (const f of definition.frames) {
     const el = document.createElement('fieldset');
@@ -222,18 +260,14 @@ function buildWindow(definition) {
     client.append(el);
     frames.set(f.name, el);
   }
-  const ranges = new Map(definition.bars.map((b) => [b.name, b]));
   for (const c of definition.controls) {
     const parent = c.frame ? frames.get(c.frame) : client;
-    let el;
-    if (c.kind === 'bar') el = document.createElement('div');
-    else if (c.kind === 'box') el = document.createElement('input');
-    else if (c.kind === 'button') el = document.createElement('button');
-    else el = document.createElement('div');
+    const el = document.createElement({ TextBox: 'input', Button: 'button' }[c.kind] ?? 'div');
     el.id = c.name;
     el.classList.add('control');
     place(el, c);
-    if (c.tabIndex !== null && (c.kind === 'bar' || c.kind === 'box' || c.kind === 'button')) {
+    const labelClasses = LABEL_CLASSES[c.kind];
+    if (!labelClasses) {
       el.tabIndex = c.tabIndex + 1;  // ascending tab index; 0 would mean "document order"
     }
     // Accessible names as the window gives them: a bar by its frame's
@@ -241,49 +275,53 @@ function buildWindow(definition) {
     // result label also by the value it shows), the others by their caption.
     const frameCaption = c.frame ? definition.frames.find((f) => f.name === c.frame).caption : '';
     const named = [frameCaption, c.accessibleName].filter(Boolean).join(' ');
-    if (c.kind === 'bar') el.setAttribute('aria-label', frameCaption);
-    else if (c.kind === 'box' || c.style === 'result') el.setAttribute('aria-label', named);
+    if (c.kind === 'ScrollBar') el.setAttribute('aria-label', frameCaption);
+    else if (c.kind === 'TextBox' || c.kind === 'ResultLabel') el.setAttribute('aria-label', named);
     el.dataset.accessibleName = named;
-    if (c.kind === 'bar') {
-      bars.set(c.name, new ScrollBarView(c, ranges.get(c.name), el));
-    } else if (c.kind === 'box') {
+    if (c.kind === 'ScrollBar') {
+      bars.set(c.name, new ScrollBarView(c, el));
+    } else if (c.kind === 'TextBox') {
       makeTextBox(c, el);
-    } else if (c.kind === 'button') {
+    } else if (c.kind === 'Button') {
       el.classList.add('button');
       el.type = 'button';
       el.textContent = c.caption;
-      el.addEventListener('click', () => apply(call.click(c.name)));
+      el.addEventListener('click', () => send(c.name, 'Click'));
+      // A control of the client area lies over the frames (the button over Frame8).
+      if (!c.frame) el.style.zIndex = 2;
     } else {
       el.textContent = c.caption;
-      el.classList.add(c.style === 'result' ? 'result' : 'caption');
-      if (c.style === 'result') {
+      el.classList.add(...labelClasses);
+      if (c.kind === 'ResultLabel') {
         el.classList.add('as-created');
         el.setAttribute('role', 'status');
       }
-      if (c.style === 'centred') el.classList.add('centred');
-      if (c.style === 'plain') el.classList.add('plain');
     }
     parent.append(el);
     elements.set(c.name, el);
-    // The button lies over Frame8 but belongs to the client area, above it.
-    if (c.kind === 'button') el.style.zIndex = 2;
   }
 }
 
 // ---- menus -------------------------------------------------------------
 
-const MENU = [
-  { name: 'mnufile', caption: '文件', items: [
-    { name: 'mnuprint', caption: '打印', run: printReport },
-    { separator: true, name: 'mnu001' },
-    { name: 'mnuexit', caption: '退出', run: exitProgram },
-  ] },
-  { name: 'mnucopy', caption: '复制', items: [
-    { name: 'mnupsych', caption: '&Psych', run: () => copyBlock('psych') },
-    { name: 'mnuveloc', caption: '&Veloc', run: () => copyBlock('veloc') },
-  ] },
-  { name: 'mnuabout', caption: '关于', run: showAbout },
-];
+// What each menu item's command does on the page.
+const COMMANDS = {
+  Print: () => printReport(),
+  Exit: () => exitProgram(),
+  CopyPsych: () => copyBlock('psych'),
+  CopyVeloc: () => copyBlock('veloc'),
+  About: () => showAbout(),
+};
+
+// The menu tree of the definition: the bar's items, each with the items of
+// its submenu.
+function menuTree(rows) {
+  const tops = rows.filter((r) => r.parent === null).map((r) => ({ ...r, items: [] }));
+  for (const r of rows) {
+    if (r.parent !== null) tops.find((t) => t.name === r.parent).items.push(r);
+  }
+  return tops;
+}
 
 // "&Psych": the letter after '&' is the access key, underlined, '&' not shown.
 function captionWithAccessKey(el, caption) {
@@ -299,7 +337,7 @@ function captionWithAccessKey(el, caption) {
   return key.toLowerCase();
 }
 
-function buildMenus() {
+function buildMenus(definition) {
   const bar = document.getElementById('menubar');
   const titles = [];
   const closeAll = () => {
@@ -315,7 +353,7 @@ function buildMenus() {
     title.menu.hidden = false;
     title.menu.querySelector('button')?.focus();
   };
-  for (const top of MENU) {
+  for (const top of menuTree(definition.menus)) {
     const holder = document.createElement('div');
     holder.className = 'menu-item';
     const title = document.createElement('button');
@@ -327,7 +365,7 @@ function buildMenus() {
     title.tabIndex = -1;
     holder.append(title);
     titles.push(title);
-    if (top.items) {
+    if (top.kind === 'Menu') {
       title.setAttribute('aria-haspopup', 'menu');
       title.setAttribute('aria-expanded', 'false');
       const menu = document.createElement('div');
@@ -336,7 +374,7 @@ function buildMenus() {
       menu.hidden = true;
       const keys = new Map();
       for (const item of top.items) {
-        if (item.separator) {
+        if (item.kind === 'Separator') {
           const hr = document.createElement('hr');
           hr.id = item.name;
           menu.append(hr);
@@ -348,7 +386,7 @@ function buildMenus() {
         b.setAttribute('role', 'menuitem');
         const key = captionWithAccessKey(b, item.caption);
         if (key) keys.set(key, b);
-        b.addEventListener('click', () => { closeAll(); item.run(); });
+        b.addEventListener('click', () => { closeAll(); COMMANDS[item.command](); });
         menu.append(b);
       }
       menu.addEventListener('keydown', (e) => {
@@ -369,7 +407,7 @@ function buildMenus() {
       holder.append(menu);
       title.addEventListener('click', () => (menu.hidden ? open(title) : closeAll()));
     } else {
-      title.addEventListener('click', () => { closeAll(); top.run(); });
+      title.addEventListener('click', () => { closeAll(); COMMANDS[top.command](); });
     }
     bar.append(holder);
   }
@@ -456,8 +494,13 @@ function showAbout() {
   document.getElementById('cmdExit').focus();
 }
 
-function setUpAbout() {
+function setUpAbout(about) {
   const dialog = document.getElementById('frmAbout');
+  dialog.setAttribute('aria-label', about.title);
+  dialog.querySelector('.titlebar-text').textContent = about.title;
+  document.getElementById('cmdExit').textContent = about.ok.text;
+  document.getElementById('aboutVersion').textContent = about.version.text;
+  dialog.querySelectorAll('.about-author').forEach((el, i) => { el.textContent = about.authors[i].text; });
   document.getElementById('cmdExit').addEventListener('click', () => dialog.close());
   document.getElementById('aboutClose').addEventListener('click', () => dialog.close());
   dialog.addEventListener('close', () => document.getElementById('frmMain').focus());
@@ -472,19 +515,15 @@ async function start() {
   call = {
     definition: engine.cwrap('aerimon_definition', s, []),
     start: engine.cwrap('aerimon_start', s, []),
-    bar_set: engine.cwrap('aerimon_bar_set', s, [s, n]),
-    bar_drag: engine.cwrap('aerimon_bar_drag', s, [s, n, n]),
-    box_edit: engine.cwrap('aerimon_box_edit', s, [s, s]),
-    box_focus: engine.cwrap('aerimon_box_focus', s, [s]),
+    event: engine.cwrap('aerimon_event', s, [s, s, n, s, n, n]),
     box_focus_shown: engine.cwrap('aerimon_box_selection', s, [s]),
-    box_key: engine.cwrap('aerimon_box_key', s, [s, n]),
-    click: engine.cwrap('aerimon_click', s, [s]),
     block: engine.cwrap('aerimon_block', s, [s]),
     report: engine.cwrap('aerimon_report', s, []),
   };
-  buildWindow(JSON.parse(call.definition()));
-  buildMenus();
-  setUpAbout();
+  const definition = JSON.parse(call.definition());
+  buildWindow(definition);
+  buildMenus(definition);
+  setUpAbout(definition.about);
   setUpBatch();
   apply(call.start());
   document.getElementById('frmMain').tabIndex = -1;

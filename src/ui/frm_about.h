@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmAbout, the About dialog: the program's name and version on a raised
-// panel, and an OK button that hides the dialog again. Its client area is
-// 4230 x 2175 twips; the controls stand at their twips places divided by 15.
+// panel, and an OK button that hides the dialog again, each text and place
+// as the About box's definition gives it (window/definition.h).
 #include <QDialog>
 
 class QLabel;
