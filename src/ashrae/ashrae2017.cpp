@@ -46,6 +46,12 @@ constexpr double kHighest = 200.0;
 
 }  // namespace
 
+std::optional<double> StandardAtmospherePressure(double altitude) {
+  const double base = 1 - 2.25577e-5 * altitude;
+  if (!(base > 0)) return std::nullopt;
+  return 101.325 * std::pow(base, 5.2559);
+}
+
 double SatPressure(double celsius) { return std::exp(LnSatPressureKPa(celsius)); }
 
 std::optional<double> SatHumidityRatio(double celsius, double pressure) {

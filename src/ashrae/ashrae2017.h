@@ -14,6 +14,11 @@ namespace aerimon::ashrae2017 {
 // Ratio of the molar masses of water vapour and dry air (eq 22).
 inline constexpr double kMolarMassRatio = 0.621945;
 
+// Barometric pressure of the standard atmosphere at an altitude, kPa
+// (eq 3): 101.325 (1 - 2.25577e-5 Z)^5.2559, Z in metres above sea level.
+// None where the base is not positive (above about 44 km).
+std::optional<double> StandardAtmospherePressure(double altitude);  // m
+
 // Saturation pressure of water vapour, kPa: over ice below the triple point
 // (0.01 deg C, Hyland-Wexler eq 5) and over liquid water from it on (eq 6).
 // Defined for -100 to 200 deg C; outside it the equations are extrapolated.

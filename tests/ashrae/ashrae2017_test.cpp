@@ -12,6 +12,19 @@ constexpr const char* kEquations = "Hyland-Wexler eqs 5 and 6, evaluated";
 constexpr const char* kTable =
     "ASHRAE Handbook - Fundamentals 2017, ch. 1, Table 3 (IAPWS formulation)";
 
+// The handbook's table of the standard atmosphere (Table 1), to its three
+// decimals.
+TEST(StandardAtmospherePressure, MatchesTheHandbookTable) {
+  const struct {
+    double altitude, pressure;
+  } table[] = {{-500, 107.478}, {0, 101.325}, {500, 95.461}, {1000, 89.875},
+               {2000, 79.495}, {5000, 54.020}};
+  for (const auto& row : table) {
+    EXPECT_NEAR(*StandardAtmospherePressure(row.altitude), row.pressure, 0.0005) << row.altitude;
+  }
+  EXPECT_FALSE(StandardAtmospherePressure(50000));
+}
+
 TEST(SatPressure, MatchesTheEquationsAndTheHandbookTable) {
   struct Case {
     double celsius;
