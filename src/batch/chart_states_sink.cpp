@@ -27,6 +27,12 @@ StateSink::Point ChartStateSink::Summarise(const psychro::StateInputs& inputs,
 }
 
 void ChartStateSink::Add(const Point& point) {
+  // A weather file's record without figures has no state to draw, nor a
+  // pressure to draw the chart for.
+  if (point.kind != RecordKind::kComputed) {
+    ++notComputed_[static_cast<std::size_t>(point.kind)];
+    return;
+  }
   if (!states_) {
     // Without a pressure given the chart is drawn for the first state's
     // pressure.

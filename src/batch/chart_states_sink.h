@@ -6,8 +6,11 @@
 // states and the layout from here.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "batch/csv_stream.h"
+#include "batch/zones.h"
 #include "chart/scene.h"
 #include "chart/states.h"
 
@@ -31,12 +34,24 @@ class ChartStateSink : public StateSink {
 
   const chart::ChartSettings& settings() const { return settings_; }
 
+  // A weather file's location, for the chart's title.
+  void SetTitle(std::string title) { title_ = std::move(title); }
+  // The run's zones and how many of its records lie inside each.
+  void SetZones(const std::vector<Zone>& zones, const ZoneTally& tally) {
+    zones_ = zones;
+    zoneTally_ = tally;
+  }
+
  private:
   chart::ChartSettings settings_;
   bool pressureGiven_;
   std::optional<chart::ChartStates> states_;
   std::optional<std::string> pressureProblem_;
   bool complete_ = false;
+  RecordCounts notComputed_{};
+  std::string title_;
+  std::vector<Zone> zones_;
+  ZoneTally zoneTally_;
 };
 
 }  // namespace aerimon::cli

@@ -15,6 +15,7 @@
 #include "batch/reference_fields.h"
 #include "batch/row_input.h"
 #include "batch/state_fields.h"
+#include "batch/weather_run.h"
 #include "psychro/state.h"
 
 namespace aerimon::cli {
@@ -25,7 +26,10 @@ constexpr unsigned kMaxJobs = 256;
 constexpr std::string_view kUsage =
     "usage: aerimon-calc DRY WET [--pressure KPA] [--velocity M_S] [--reference]\n"
     "                    [--chart FILE ...]\n"
-    "       aerimon-calc --csv [--jobs N] [--reference] [--chart FILE ...] < rows.csv\n"
+    "       aerimon-calc --csv [--jobs N] [--reference] [--chart FILE ...]\n"
+    "                    [--zone NAME ...] [--zone-summary [FILE]] < rows.csv\n"
+    "       aerimon-calc --epw FILE [--jobs N] [--reference] [--chart FILE ...]\n"
+    "                    [--zone NAME ...] [--zone-summary [FILE]]\n"
     "       aerimon-calc --help | --version\n"
     "\n"
     "DRY and WET are the dry- and wet-bulb temperatures in degrees Celsius\n"
@@ -40,6 +44,17 @@ constexpr std::string_view kUsage =
     "allowed); it is skipped. Every other line but a blank one is a row: one\n"
     "that is not, or that is longer than 65536 bytes, is reported on standard\n"
     "error with its line number and left out, and the exit status is 1.\n"
+    "The first line may instead name the columns in any order: dry and one of\n"
+    "wet, rh (%) or dew (deg C), optionally pressure and velocity; other columns\n"
+    "are carried through. rh and dew give the wet bulb whose relative humidity\n"
+    "as the calculator shows it is nearest.\n"
+    "--epw FILE reads an EnergyPlus weather file (- for standard input): one\n"
+    "row per record, with a note where the record has no figures.\n"
+    "--zone NAME adds a column in_NAME: whether the row's given state lies in\n"
+    "the envelope recommended, A1, A2, A3 or A4 (ASHRAE TC 9.9 Thermal\n"
+    "Guidelines, 4th edition) or NAME:dry=LO..HI,rh=LO..HI,dew=LO..HI;\n"
+    "--zone-summary [FILE] writes the records inside each zone after the run\n"
+    "(to standard error, or to FILE).\n"
     "\n"
     "Either form also draws its states on a psychrometric chart:\n"
     "  --chart FILE             FILE.svg, FILE.png or FILE.pdf; - for standard\n"
@@ -59,6 +74,7 @@ struct Options {
   std::optional<std::string_view> jobs, pressure, velocity;
   std::vector<std::string_view> values;
   ChartOptions chart;
+  WeatherOptions weather;
 };
 
 // Writes the text and flushes; on failure says so once on `errors`.
@@ -121,6 +137,20 @@ std::optional<std::string> ParseOptions(std::span<const std::string_view> argume
                                                                          : options.velocity;
       if (slot) return std::string(argument) + " is given twice";
       slot = arguments[++i];
+    } else if (argument == "--epw") {
+      if (i + 1 == arguments.size()) return std::string(argument) + " needs a value";
+      if (options.weather.epw) return std::string(argument) + " is given twice";
+      options.weather.epw = arguments[++i];
+    } else if (argument == "--zone") {
+      if (i + 1 == arguments.size()) return std::string(argument) + " needs a value";
+      options.weather.zones.push_back(arguments[++i]);
+    } else if (argument == "--zone-summary") {
+      if (options.weather.summary) return std::string(argument) + " is given twice";
+      options.weather.summary = true;
+      // An optional FILE: the next argument, unless it is an option.
+      if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) {
+        options.weather.summaryPath = arguments[++i];
+      }
     } else if (std::optional<std::string_view>* chart = ChartSlot(options.chart, argument)) {
       if (i + 1 == arguments.size()) return std::string(argument) + " needs a value";
       if (*chart) return std::string(argument) + " is given twice";
@@ -182,9 +212,24 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::istream& in
     chart = ChartRun::Open(options.chart, &problem);
     if (!chart) return UsageError(errors, problem);
   }
+  if (options.weather.epw && options.csv) {
+    return UsageError(errors, "--epw and --csv are two inputs: give one");
+  }
+  if (options.weather.epw) options.csv = true;
+  if (options.weather.Any() && !options.csv) {
+    return UsageError(errors, "--zone and --zone-summary go with --csv or --epw");
+  }
+  std::unique_ptr<WeatherRun> weather;
+  if (options.weather.Any()) {
+    std::string problem;
+    weather = WeatherRun::Open(options.weather, &problem);
+    if (!weather) return UsageError(errors, problem);
+  }
   if (options.csv) {
     if (!options.values.empty() || options.pressure || options.velocity) {
-      return UsageError(errors, "--csv takes its values from standard input only");
+      return UsageError(errors, options.weather.epw
+                                    ? "--epw takes its values from the weather file only"
+                                    : "--csv takes its values from standard input only");
     }
     CsvOptions csv;
     csv.reference = options.reference;
@@ -196,11 +241,18 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::istream& in
       }
       csv.jobs = *jobs;
     }
-    if (!chart) return RunCsv(in, out, errors, csv);
+    std::istream& rows = weather ? weather->Input(in) : in;
+    if (weather) weather->Configure(csv);
+    CsvTotals totals;
+    auto finish = [&](int status) {
+      return weather ? weather->Finish(status, totals, errors, chart.get()) : status;
+    };
+    if (!chart) return finish(RunCsv(rows, out, errors, csv, &totals));
     csv.sink = chart.get();
     DiscardingBuffer discarding;
     std::ostream discarded(&discarding);
-    const int status = RunCsv(in, chart->toStandardOutput() ? discarded : out, errors, csv);
+    const int status =
+        finish(RunCsv(rows, chart->toStandardOutput() ? discarded : out, errors, csv, &totals));
     return WithChart(status, chart.get(), out, errors);
   }
   if (options.jobs) return UsageError(errors, "--jobs goes with --csv");

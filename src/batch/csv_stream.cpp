@@ -573,7 +573,10 @@ int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors, const CsvO
   }
   const bool complete = written && !reader.failed() && !writer.stopped();
   if (options.sink && complete) options.sink->Complete();
-  if (totals) *totals = writer.totals();
+  if (totals) {
+    *totals = writer.totals();
+    totals->complete = complete;
+  }
   return complete && !writer.refused() ? 0 : 1;
 }
 

@@ -79,6 +79,9 @@ struct CsvOptions {
 struct CsvTotals {
   ZoneTally zones;          // each zone's rows inside and decided
   RecordCounts records{};   // the rows or records of each kind
+  // The whole input was read (not refused as not of its form, no failed
+  // read or write).
+  bool complete = false;
 };
 
 // Runs the batch. The first line that is not blank may be the tool's own
