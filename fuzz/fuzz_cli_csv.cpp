@@ -6,6 +6,9 @@
 //     skipped, and blank lines; every other line gives either a row or one
 //     error message naming its line, in input order, never both; a written
 //     row stands for the values of its line and lies within the tool's ranges;
+//   - a first line that names columns (batch/named_columns.h) gives either
+//     one usage message naming it and nothing else, or a header ending in
+//     the tool's columns and rows whose last 14 fields are displays;
 //   - a line longer than the line limit gives the error that says so, and
 //     only such a line does;
 //   - error messages hold no control characters but their line ends;
@@ -21,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <streambuf>
 #include <sstream>
 #include <string>
@@ -28,6 +32,7 @@
 #include <vector>
 
 #include "batch/csv_stream.h"
+#include "batch/named_columns.h"
 #include "batch/state_fields.h"
 #include "check.h"
 #include "common/number_to_text.h"
@@ -133,6 +138,16 @@ void CheckRow(std::string_view line, std::string_view row, const std::string& in
   else FUZZ_CHECK(velocity == 0, what());
 }
 
+// The 14 fields of a row, each the display of its column.
+void CheckFigures(const std::vector<std::string_view>& fields, std::string_view row) {
+  for (std::size_t i = 0; i < 14; ++i) {
+    const Column& column = kColumns[i];
+    if (column.pattern.empty()) continue;
+    FUZZ_CHECK(IsDisplayOf(AsDisplay(fields[i]), column.pattern, column.belowZeroAllowed),
+               "row " + Printable(row) + " column " + std::to_string(i));
+  }
+}
+
 struct Run {
   int status;
   std::string out, errors;
@@ -204,7 +219,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   input.insert(fillerPosition, fillerBytes, fillerByte);
 
   const Run run = RunTool(input, 1, 64 * 1024, maxLine);
+  // Small blocks and worker threads give the very same result.
+  const Run other = RunTool(input, jobs, blockBytes, maxLine);
+  FUZZ_CHECK(other.status == run.status && other.out == run.out && other.errors == run.errors,
+             "jobs " + std::to_string(jobs) + " block " + std::to_string(blockBytes) + ": " +
+                 Printable(other.out) + " / " + Printable(other.errors));
   const std::string header = aerimon::cli::CsvHeader();
+  // The first line that is not blank, and whether it names columns.
+  std::string_view firstBody = input;
+  if (firstBody.starts_with("\xEF\xBB\xBF")) firstBody.remove_prefix(3);
+  std::size_t firstIndex = 0;
+  std::optional<std::string_view> first;
+  for (std::string_view line : Lines(firstBody)) {
+    ++firstIndex;
+    if (line.size() > maxLine) break;
+    if (IsBlank(line)) continue;
+    if (!IsOwnHeader(line)) first = line;
+    break;
+  }
+  const aerimon::cli::ColumnNames names =
+      first ? aerimon::cli::ReadColumnNames(*first) : aerimon::cli::ColumnNames{};
+  if (names.kind == aerimon::cli::ColumnNames::Kind::kWrong) {
+    FUZZ_CHECK(run.status == 2 && run.out.empty() &&
+                   run.errors == "aerimon-calc: line " + std::to_string(firstIndex) + ": " +
+                                     names.problem + "\n",
+               Printable(run.errors));
+    return 0;
+  }
+  if (names.kind == aerimon::cli::ColumnNames::Kind::kNamed) {
+    const std::vector<std::string_view> out = Lines(run.out);
+    FUZZ_CHECK(!out.empty() && std::string(out[0]).append("\n").ends_with(header), Printable(run.out));
+    for (std::size_t i = 1; i < out.size(); ++i) {
+      const std::vector<std::string_view> fields = Split(out[i], ',');
+      FUZZ_CHECK(fields.size() >= 14, Printable(out[i]));
+      CheckFigures({fields.end() - 14, fields.end()}, out[i]);
+    }
+    for (std::string_view message : Lines(run.errors)) {
+      FUZZ_CHECK(message.starts_with("aerimon-calc: line "), Printable(message));
+      for (unsigned char c : message) FUZZ_CHECK(c >= 0x20 && c < 0x7f, Printable(message));
+    }
+    FUZZ_CHECK((run.status == 0) == run.errors.empty(), Printable(run.errors));
+    return 0;
+  }
   FUZZ_CHECK(run.out.starts_with(header), Printable(run.out));
   const std::vector<std::string_view> rows = Lines(std::string_view(run.out).substr(header.size()));
 
@@ -262,12 +318,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(row == rows.size(), "more rows than data lines: " + Printable(run.out));
   FUZZ_CHECK(refused.empty() || refused.rbegin()->first <= lines.size(), Printable(run.errors));
-
-  // Small blocks and worker threads give the very same result.
-  const Run other = RunTool(input, jobs, blockBytes, maxLine);
-  FUZZ_CHECK(other.status == run.status && other.out == run.out && other.errors == run.errors,
-             "jobs " + std::to_string(jobs) + " block " + std::to_string(blockBytes) + ": " +
-                 Printable(other.out) + " / " + Printable(other.errors));
 
   // A run of bytes far beyond the limit takes no more heap than one that
   // makes its line only just too long.
