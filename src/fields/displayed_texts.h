@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The values the main window shows, defined once: for each one the window's
-// control that shows it, its label and unit in the clipboard blocks and the
-// printed report, and its column in the batch tool's CSV. The blocks, the
-// report, the batch tool's text and CSV and the window's own reading of its
-// displays all go through this table. The texts themselves are UTF-8, taken
-// character for character as shown; nothing here is computed.
+// The values the main window shows, defined once: for each one its label
+// and unit in the clipboard blocks and the printed report, and its column
+// in the batch tool's CSV. The blocks, the report, the batch tool's text and
+// CSV and the window's own reading of its displays all go through this
+// table (which control shows each value is the window definition's). The
+// texts themselves are UTF-8, taken character for character as shown;
+// nothing here is computed.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -36,10 +37,6 @@ inline constexpr std::size_t kFieldCount = 14;
 
 constexpr std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
 
-// Where the window shows a value: the text of a text box, or the caption of
-// a label.
-enum class ControlKind : std::uint8_t { TextBox, Label };
-
 // The outputs that carry a value's line (a bit set).
 enum Outputs : std::uint8_t {
   kInNoOutput = 0,
@@ -50,8 +47,6 @@ enum Outputs : std::uint8_t {
 
 struct FieldDefinition {
   Field field;
-  std::string_view control;      // the window's control that shows it
-  ControlKind kind;              // what of the control is read
   std::string_view label;        // in the clipboard blocks; ends in " = "
   std::string_view reportLabel;  // in the printed report and the batch tool's text
   std::string_view unit;         // after the value; begins with a blank
@@ -75,35 +70,33 @@ inline constexpr std::uint8_t kCopiedAndPrinted = kInPsychBlock | kInReport;
 // point is shown in the window and written by the batch tool, but neither
 // copied nor printed.
 inline constexpr std::array<FieldDefinition, kFieldCount> kFields{{
-    {Field::DryBulbCelsius, "txtCelDry", ControlKind::TextBox, detail::kDry, detail::kDry,
-     " Celsius", "dry_c", 30, detail::kCopiedAndPrinted},
-    {Field::DryBulbKelvin, "lblKelDry", ControlKind::Label, detail::kDry, detail::kDry,
-     " Kelvin", "dry_k", 30, detail::kCopiedAndPrinted},
-    {Field::DryBulbFahrenheit, "lblFarDry", ControlKind::Label, detail::kDry, detail::kDry,
-     " Fahrenheit", "dry_f", 30, detail::kCopiedAndPrinted},
-    {Field::WetBulbCelsius, "txtCelWet", ControlKind::TextBox, detail::kWet, detail::kWet,
-     " Celsius", "wet_c", 30, detail::kCopiedAndPrinted},
-    {Field::WetBulbKelvin, "lblKelWet", ControlKind::Label, detail::kWet, detail::kWet,
-     " Kelvin", "wet_k", 30, detail::kCopiedAndPrinted},
-    {Field::WetBulbFahrenheit, "lblFarWet", ControlKind::Label, detail::kWet, detail::kWet,
-     " Fahrenheit", "wet_f", 30, detail::kCopiedAndPrinted},
-    {Field::RelativeHumidity, "lblHum", ControlKind::Label, "Relative Humidity = ",
-     "% Saturation = ", " %", "rh", 30, detail::kCopiedAndPrinted},
-    {Field::Enthalpy, "lblEnthalpy", ControlKind::Label, "Enthalpy = ", "Enthalpy = ",
-     " kJ/kg", "enthalpy", 30, detail::kCopiedAndPrinted},
-    {Field::AbsoluteHumidity, "lblMoisture", ControlKind::Label, detail::kMoisture,
-     detail::kMoisture, " g/m3", "abs_humidity", 30, detail::kCopiedAndPrinted},
-    {Field::MoistureContent, "lblMoisturekg", ControlKind::Label, detail::kMoisture,
-     detail::kMoisture, " kg/kg of dry air", "moisture", 30, detail::kCopiedAndPrinted},
-    {Field::DewPoint, "lblDew", ControlKind::Label, "Dew Point = ", "Dew Point = ",
-     " Celsius", "dew_point", 30, kInNoOutput},
-    {Field::BarometricPressure, "txtBar", ControlKind::TextBox, detail::kPressure,
-     detail::kPressure, " kPa", "pressure", 31, detail::kCopiedAndPrinted | kInVelocityBlock},
-    {Field::Velocity, "lblVelocity", ControlKind::Label, "Velocity = ", "Velocity = ",
-     " m/s", "velocity", 30, kInVelocityBlock | kInReport},
-    {Field::VelocityPressure, "lblVelPress", ControlKind::Label, "Velocity Pressure = ",
-     "Velocity Pressure = ", " Pa", "velocity_pressure", 30,
+    {Field::DryBulbCelsius, detail::kDry, detail::kDry, " Celsius", "dry_c", 30,
+     detail::kCopiedAndPrinted},
+    {Field::DryBulbKelvin, detail::kDry, detail::kDry, " Kelvin", "dry_k", 30,
+     detail::kCopiedAndPrinted},
+    {Field::DryBulbFahrenheit, detail::kDry, detail::kDry, " Fahrenheit", "dry_f", 30,
+     detail::kCopiedAndPrinted},
+    {Field::WetBulbCelsius, detail::kWet, detail::kWet, " Celsius", "wet_c", 30,
+     detail::kCopiedAndPrinted},
+    {Field::WetBulbKelvin, detail::kWet, detail::kWet, " Kelvin", "wet_k", 30,
+     detail::kCopiedAndPrinted},
+    {Field::WetBulbFahrenheit, detail::kWet, detail::kWet, " Fahrenheit", "wet_f", 30,
+     detail::kCopiedAndPrinted},
+    {Field::RelativeHumidity, "Relative Humidity = ", "% Saturation = ", " %", "rh", 30,
+     detail::kCopiedAndPrinted},
+    {Field::Enthalpy, "Enthalpy = ", "Enthalpy = ", " kJ/kg", "enthalpy", 30,
+     detail::kCopiedAndPrinted},
+    {Field::AbsoluteHumidity, detail::kMoisture, detail::kMoisture, " g/m3", "abs_humidity", 30,
+     detail::kCopiedAndPrinted},
+    {Field::MoistureContent, detail::kMoisture, detail::kMoisture, " kg/kg of dry air", "moisture",
+     30, detail::kCopiedAndPrinted},
+    {Field::DewPoint, "Dew Point = ", "Dew Point = ", " Celsius", "dew_point", 30, kInNoOutput},
+    {Field::BarometricPressure, detail::kPressure, detail::kPressure, " kPa", "pressure", 31,
+     detail::kCopiedAndPrinted | kInVelocityBlock},
+    {Field::Velocity, "Velocity = ", "Velocity = ", " m/s", "velocity", 30,
      kInVelocityBlock | kInReport},
+    {Field::VelocityPressure, "Velocity Pressure = ", "Velocity Pressure = ", " Pa",
+     "velocity_pressure", 30, kInVelocityBlock | kInReport},
 }};
 
 static_assert([] {
@@ -124,7 +117,7 @@ struct DisplayedTexts {
 };
 
 // Every value read off the window by `read`, which is given a field's
-// definition (its control and what of it to read) and returns the text.
+// definition and returns the text of the control that shows it.
 template <typename Read>
 DisplayedTexts ReadDisplayedTexts(Read&& read) {
   DisplayedTexts shown;

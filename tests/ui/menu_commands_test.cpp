@@ -48,7 +48,7 @@ TEST_F(MenuCommandsTest, DisplayedTextsAreTheControlsTexts) {
       {Field::VelocityPressure, Text(ui->lblVelPress)},
   };
   for (const auto& [field, text] : shown) {
-    SCOPED_TRACE(output::Definition(field).control);
+    SCOPED_TRACE(output::Definition(field).csvColumn);
     EXPECT_EQ(texts[field], text);
   }
 }
