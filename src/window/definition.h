@@ -137,20 +137,16 @@ enum class Control { AERIMON_CONTROLS(AERIMON_ENUMERATOR) };
 #undef AERIMON_ENUMERATOR
 
 #define AERIMON_COUNT(...) +1
-inline constexpr std::size_t kFrameCount = 0 AERIMON_FRAMES(AERIMON_COUNT);
 inline constexpr std::size_t kControlCount = 0 AERIMON_CONTROLS(AERIMON_COUNT);
-inline constexpr std::size_t kMenuCount = 0 AERIMON_MENU(AERIMON_COUNT);
 #undef AERIMON_COUNT
 
 constexpr std::size_t Index(Control control) { return static_cast<std::size_t>(control); }
 constexpr std::size_t Index(Frame frame) { return static_cast<std::size_t>(frame); }
 
+// A control's kind decides what a view makes of it and the handlers it
+// raises, <control>_<event>: a scroll bar _Change and _Scroll, a text box
+// _KeyPress and _GotFocus, the button _Click; labels raise none.
 enum class ControlKind { ScrollBar, TextBox, ResultLabel, Caption, CentredCaption, PlainCaption, Button };
-
-constexpr bool IsLabel(ControlKind kind) {
-  return kind == ControlKind::ResultLabel || kind == ControlKind::Caption ||
-         kind == ControlKind::CentredCaption || kind == ControlKind::PlainCaption;
-}
 
 // What the user does to a control, as a view reports it; each kind that a
 // control's handlers answer runs them (see WindowModel::Handle).
@@ -168,19 +164,6 @@ constexpr std::optional<EventKind> EventKindNamed(std::string_view name) {
 inline constexpr std::string_view kControlKindNames[] = {
     "ScrollBar", "TextBox", "ResultLabel", "Caption", "CentredCaption", "PlainCaption", "Button"};
 constexpr std::string_view NameOf(ControlKind kind) { return kControlKindNames[static_cast<int>(kind)]; }
-
-// The handlers a control of a kind has, named <control>_<event>.
-struct Handlers {
-  bool change, scroll, keyPress, gotFocus, click;
-};
-constexpr Handlers HandlersOf(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::ScrollBar: return {true, true, false, false, false};
-    case ControlKind::TextBox: return {false, false, true, true, false};
-    case ControlKind::Button: return {false, false, false, false, true};
-    default: return {false, false, false, false, false};
-  }
-}
 
 struct FrameRow {
   Frame frame;

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The window model: its controls built from the window definition, the
+// dispatch of the user's actions to the handlers of each control's kind,
+// the handlers, and the calculation procedures.
 #include "window/window_model.h"
 
 #include <algorithm>

@@ -101,7 +101,7 @@ TEST_F(ControlTableWindowTest, TheWindowHasExactlyTheDefinitionsWidgets) {
                                                                   : std::string(window::RowOf(row.frame).name);
     EXPECT_EQ(widget->parentWidget() == client ? std::string() : Name(widget->parentWidget()), parent);
     EXPECT_EQ(widget->geometry(), Pixels(row.place));
-    if (window::IsLabel(row.kind) && row.kind != ControlKind::ResultLabel) {  // a fixed caption
+    if (qobject_cast<QLabel*>(widget) != nullptr && row.kind != ControlKind::ResultLabel) {  // a fixed caption
       EXPECT_EQ(static_cast<QLabel*>(widget)->text().toStdString(), row.text);
     }
     expected.insert(std::string(row.name));
