@@ -132,21 +132,19 @@ void Menus(JsonText& j) {
   j.EndArray();
 }
 
+// The About box's texts (the page draws the dialog itself).
 void AboutBox(JsonText& j) {
   const window::AboutBoxDefinition& a = window::kAboutBox;
-  const auto text = [&j](std::string_view key, const window::AboutText& t) {
-    j.Key(key).BeginObject().Field("name", t.name).Field("text", t.text);
-    Place(j, t.place).EndObject();
+  const auto text = [&j](const window::AboutText& t) {
+    j.BeginObject().Field("name", t.name).Field("text", t.text).EndObject();
   };
   j.Key("about").BeginObject().Field("title", a.title);
-  Place(j, {0, 0, a.clientWidth, a.clientHeight});
-  text("ok", a.ok);
-  text("version", a.version);
+  j.Key("ok");
+  text(a.ok);
+  j.Key("version");
+  text(a.version);
   j.Key("authors").BeginArray();
-  for (const window::AboutText& author : a.authors) {
-    j.BeginObject().Field("name", author.name).Field("text", author.text);
-    Place(j, author.place).EndObject();
-  }
+  for (const window::AboutText& author : a.authors) text(author);
   j.EndArray().EndObject();
 }
 
