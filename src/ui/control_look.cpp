@@ -2,10 +2,63 @@
 #include "ui/control_look.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 
 namespace aerimon::ui {
+namespace {
+
+// The application style with a group frame drawn as its outline alone. The
+// style draws the frame into a layer of its own; every pixel of the layer
+// no more opaque than the interior's shade is then cleared, so the outline
+// (and the faint edge inside it) stay exactly as the style draws them, at
+// any scale, and the interior shows the surface beneath.
+class OutlineOnlyStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_FrameGroupBox || option->rect.isEmpty()) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    const qreal ratio = painter->device()->devicePixelRatio();
+    QImage layer((QSizeF(option->rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    QStyleOptionFrame frame;
+    if (const auto* given = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
+      frame = *given;
+    } else {
+      frame.QStyleOption::operator=(*option);
+    }
+    frame.rect.moveTo(0, 0);
+    {
+      QPainter layerPainter(&layer);
+      QProxyStyle::drawPrimitive(element, &frame, &layerPainter, widget);
+    }
+    for (int y = 0; y < layer.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
+      for (int x = 0; x < layer.width(); ++x) {
+        if (qAlpha(line[x]) <= kInteriorShadeAlpha) line[x] = 0;
+      }
+    }
+    painter->drawImage(option->rect.topLeft(), layer);
+  }
+
+ private:
+  // Fusion's shade over a frame's interior is black at alpha 3 of 255; its
+  // outline and the edge inside it are 7 and more.
+  static constexpr int kInteriorShadeAlpha = 3;
+};
+
+}  // namespace
 
 ColourPair ColoursOf(window::Colours colours) {
   switch (colours) {
@@ -37,6 +90,12 @@ void SetBackgroundAndText(QWidget* widget, const QColor& background, const QColo
 void ApplyColours(QLabel* label, window::Colours colours) {
   const ColourPair pair = ColoursOf(colours);
   SetBackgroundAndText(label, pair.background, pair.text);
+}
+
+QStyle* MakeOutlineOnlyFrameStyle(QObject* owner) {
+  auto* style = new OutlineOnlyStyle(QStyleFactory::create(QApplication::style()->name()));
+  style->setParent(owner);
+  return style;
 }
 
 void ShowCaption(QLabel* label, const QString& caption) {

@@ -11,6 +11,8 @@
 #include "window/engine.h"
 
 class QLabel;
+class QObject;
+class QStyle;
 class QWidget;
 
 namespace aerimon::ui {
@@ -36,6 +38,13 @@ ColourPair ColoursOf(window::Colours colours);
 void ApplyColours(QLabel* label, window::Colours colours);
 
 void SetBackgroundAndText(QWidget* widget, const QColor& background, const QColor& text);
+
+// A style for the group frames: the application style, with a frame's
+// outline but without the shade that some styles (Fusion: 1 % black) lay
+// over its interior, so that the window, its frames and their caption
+// labels are one surface of light grey. Owned by `owner`, which must
+// outlive the frames that use it.
+QStyle* MakeOutlineOnlyFrameStyle(QObject* owner);
 
 // Writes a result label's caption (UTF-8) and its accessible name: quantity,
 // unit and the value shown, so that assistive tools announce each new value.

@@ -152,6 +152,7 @@ void frmMain::FillDisplays() { model_.FillDisplays(); }
 
 void frmMain::BuildFrames() {
   Widgets& w = *widgets_;
+  QStyle* const frameStyle = MakeOutlineOnlyFrameStyle(this);
   for (const FrameDefinition& def : Frames()) {
     auto* frame = new QGroupBox(Utf8(def.row.caption), centralWidget());
     frame->setObjectName(Utf8(def.row.name));
@@ -159,6 +160,7 @@ void frmMain::BuildFrames() {
     // The frames keep the platform's own colours for a group frame.
     frame->setPalette(QApplication::palette(frame));
     frame->setAutoFillBackground(true);
+    frame->setStyle(frameStyle);
     frame->setFocusPolicy(Qt::NoFocus);
     frame->setAccessibleName(Utf8(def.row.caption));
     w.*def.member = frame;
