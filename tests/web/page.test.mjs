@@ -95,6 +95,22 @@ async function barParts(name) {
 
 const clamp = (v, p) => Math.min(Math.max(v, p.min), p.max);
 
+// The window's toolkit's rule between a bar's value and its thumb's offset
+// in the groove (integers, to the nearest, halves up), for the drags below;
+// the thumb geometry test checks the page's thumb against the window's.
+function offsetOfValue(min, max, value, span) {
+  const range = max - min;
+  return span >= range ? (value - min) * Math.floor(span / range) + Math.floor((2 * (value - min) * (span % range) + range) / (2 * range))
+    : Math.floor((2 * (value - min) * span + range) / (2 * range));
+}
+function valueOfOffset(min, max, offset, span) {
+  if (offset <= 0) return min;
+  if (offset >= span) return max;
+  const range = max - min;
+  return min + Math.floor((2 * offset * range + span) / (2 * span));
+}
+const THUMB = 26;  // px, the thumb's length (drawn a pixel wider each side)
+
 // The user's actions on the page, each returning the action for the replay.
 const act = {
   async arrow(name, direction) {
@@ -120,8 +136,8 @@ const act = {
   // Drags the thumb by each pixel offset in turn, then lets go.
   async drag(name, offsets) {
     const p = await barParts(name);
-    const usable = p.track.w - p.thumb.w;
-    const startLeft = p.thumb.x - p.track.x;
+    const travel = p.track.w - THUMB;
+    const start = offsetOfValue(p.min, p.max, p.value, travel);
     const y = p.thumb.y + p.thumb.h / 2;
     const grab = p.thumb.x + p.thumb.w / 2;
     await page.mouse.move(grab, y);
@@ -130,8 +146,7 @@ const act = {
     let last = p.value;
     for (const dx of offsets) {
       await page.mouse.move(grab + dx, y);
-      const x = Math.min(Math.max(startLeft + dx, 0), usable);
-      const position = p.min + Math.round((x / usable) * (p.max - p.min));
+      const position = valueOfOffset(p.min, p.max, start + dx, travel);
       if (position !== last) positions.push(position);
       last = position;
     }
@@ -222,6 +237,77 @@ test('the page has exactly the window definition\'s controls and menu items', as
   assert.equal(await page.title(), 'Aerimon - 免费软件');
   assert.equal(await page.textContent('#aboutVersion'), 'Aerimon 1.2版');
   assert.equal(await page.textContent('#cmdExit'), '好');
+  await page.close();
+});
+
+test('a bar\'s thumb stands where the window draws it', async () => {
+  // Measured on the window (Fusion under openbox): the dry bar's thumb,
+  // 28 px drawn, its left edge in the client area for each value.
+  const drawnLeft = [[0, 37], [1, 37], [5, 38], [16, 41], [200, 86], [300, 111], [599, 184], [600, 184]];
+  await openPage();
+  for (const [value, left] of drawnLeft) {
+    await page.fill('#txtCelDry', String(value / 10));
+    await page.keyboard.press('Enter');
+    const thumb = await page.evaluate(() => {
+      const client = document.getElementById('client').getBoundingClientRect();
+      const r = document.querySelector('#hsbDry .sb-thumb').getBoundingClientRect();
+      return { left: r.left - client.left, width: r.width };
+    });
+    assert.deepEqual(thumb, { left, width: 28 }, `at ${value}`);
+  }
+  await page.close();
+});
+
+test('a menu opened with the mouse lights no item, one opened from the keyboard its first', async () => {
+  await openPage();
+  const lit = () => page.evaluate(() => document.activeElement.closest('.menu button')?.id ?? null);
+  await page.click('#mnufile');
+  assert.equal(await lit(), null);
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await lit(), 'mnuprint');
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('ArrowRight');  // from the title of 文件 to 复制
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await lit(), 'mnupsych');
+  await page.keyboard.press('Escape');
+  await page.close();
+});
+
+test('the About dialog is centred over the calculator and kept inside the viewport', async () => {
+  // At 1280 x 900 the calculator's window and the dialog fit: the dialog's
+  // outer frame is centred on the window's (halves of a pixel rounded). In
+  // 420 x 300 px neither fits: the dialog moves just inside the viewport.
+  for (const viewport of [{ width: 1280, height: 900 }, { width: 420, height: 300 }]) {
+    await openPage();
+    await page.setViewportSize(viewport);
+    await page.click('#mnuabout');
+    const { main, about } = await page.evaluate(() => {
+      const box = (el) => { const r = el.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
+      return { main: box(document.getElementById('frmMain')), about: box(document.getElementById('frmAbout')) };
+    });
+    const centred = (start, size, mainStart, mainSize, room) => {
+      const place = Math.max(0, Math.min(room - size, Math.round(mainStart + (mainSize - size) / 2)));
+      return Math.abs(start - place) <= 0.5;
+    };
+    assert.ok(centred(about.x, about.w, main.x, main.w, viewport.width), `left ${about.x} over ${JSON.stringify(main)}`);
+    assert.ok(centred(about.y, about.h, main.y, main.h, viewport.height), `top ${about.y} over ${JSON.stringify(main)}`);
+    assert.ok(about.x >= 0 && about.y >= 0 && about.x + about.w <= viewport.width && about.y + about.h <= viewport.height);
+    if (viewport.width === 1280) {
+      // fits: no clamping, the centres agree
+      assert.ok(Math.abs(about.x + about.w / 2 - (main.x + main.w / 2)) <= 0.5);
+      assert.ok(Math.abs(about.y + about.h / 2 - (main.y + main.h / 2)) <= 0.5);
+    }
+    await page.close();
+  }
+});
+
+test('the text boxes keep the browser\'s own context menu', async () => {
+  await openPage();
+  for (const name of ['txtCelDry', 'txtCelWet', 'txtBar']) {
+    const kept = await page.evaluate((n) => document.getElementById(n).dispatchEvent(
+      new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2 })), name);
+    assert.ok(kept, `${name}: the page took its context menu`);
+  }
   await page.close();
 });
 

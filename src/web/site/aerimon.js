@@ -9,7 +9,37 @@ import AerimonEngine from './aerimon-engine.js';
 import { setUpBatch } from './batch-panel.js';
 
 const ENTER = 13;
-const ARROW_WIDTH = 15;  // px, each of a scroll bar's two arrow buttons
+
+// A scroll bar as the desktop window's style draws it: at each end an arrow
+// button of 13 px and a 1 px divider, the groove between them, and in the
+// groove a thumb whose length is the large change's share of the groove, at
+// least 26 px. The thumb is drawn a pixel wider on each side than the part
+// of the groove it stands for.
+const BAR_END = 14;        // px, an arrow button with its divider
+const THUMB_MIN = 26;      // px
+const THUMB_OVERHANG = 1;  // px on each side
+
+// The thumb's offset in the groove for a value, and the value at an offset,
+// in the integers and with the rounding of the window's toolkit (to the
+// nearest, halves up), so that the page's thumb stands where the window's
+// does and a drag gives the window's values.
+function offsetOfValue(min, max, value, span) {
+  if (span <= 0 || value < min || max <= min) return 0;
+  if (value > max) return span;
+  const range = max - min;
+  const p = value - min;
+  if (range > span) return Math.floor((2 * p * span + range) / (2 * range));
+  return p * Math.floor(span / range) + Math.floor((2 * p * (span % range) + range) / (2 * range));
+}
+
+function valueOfOffset(min, max, offset, span) {
+  if (span <= 0 || offset <= 0) return min;
+  if (offset >= span) return max;
+  const range = max - min;
+  if (span > range) return min + Math.floor((2 * offset * range + span) / (2 * span));
+  return min + offset * Math.floor(range / span) +
+    Math.floor((2 * offset * (range % span) + span) / (2 * span));
+}
 
 let engine;     // the module
 let call;       // the module's functions by name
@@ -48,6 +78,14 @@ function send(name, kind, { value = 0, text = '', across = 0, byPage = false } =
   return answer.result;
 }
 
+// A label's line of text is centred in it as the window's toolkit centres
+// it: the space left over halved, a half pixel rounded down the label.
+const LINE_HEIGHT = 14;  // px, the window font's line (CSS line-height)
+function centreLine(el, def, border) {
+  const room = def.height - 2 * border - LINE_HEIGHT;
+  el.style.paddingTop = `${Math.floor((room + 1) / 2)}px`;
+}
+
 // The module gives every place in pixels.
 function place(el, def) {
   el.style.left = `${def.left}px`;
@@ -79,8 +117,6 @@ class ScrollBarView {
     const right = document.createElement('div');
     left.className = 'sb-arrow sb-left';
     right.className = 'sb-arrow sb-right';
-    left.textContent = '◀';
-    right.textContent = '▶';
     track.className = 'sb-track';
     thumb.className = 'sb-thumb';
     track.append(thumb);
@@ -88,9 +124,13 @@ class ScrollBarView {
     this.track = track;
     this.thumb = thumb;
     this.value = range.value;
-    // The track between the arrows, in pixels of the bar's own width.
-    this.trackWidth = def.width - 2 - 2 * ARROW_WIDTH;
-    this.thumbWidth = Math.max(8, Math.min(26, this.trackWidth));
+    // The groove between the arrows, and the thumb's length in it.
+    this.grooveWidth = Math.max(0, def.width - 2 * BAR_END);
+    const span = range.max - range.min;
+    this.thumbWidth = span > 0
+      ? Math.min(this.grooveWidth, Math.max(THUMB_MIN, Math.floor((range.large * this.grooveWidth) / (span + range.large))))
+      : this.grooveWidth;
+    this.travel = this.grooveWidth - this.thumbWidth;  // the thumb's offsets: 0 to travel
     this.repeat(left, () => this.step(-range.small));
     this.repeat(right, () => this.step(range.small));
     track.addEventListener('pointerdown', (e) => {
@@ -104,14 +144,16 @@ class ScrollBarView {
     this.show(range.value);
   }
 
+  // The thumb's offset in the groove for the value shown.
+  offset() {
+    return offsetOfValue(this.range.min, this.range.max, this.value, this.travel);
+  }
+
   show(value) {
     this.value = value;
     this.el.setAttribute('aria-valuenow', value);
-    const usable = this.trackWidth - this.thumbWidth;
-    const span = this.range.max - this.range.min;
-    const x = span > 0 ? Math.round(((value - this.range.min) / span) * usable) : 0;
-    this.thumb.style.width = `${this.thumbWidth}px`;
-    this.thumb.style.left = `${x}px`;
+    this.thumb.style.width = `${this.thumbWidth + 2 * THUMB_OVERHANG}px`;
+    this.thumb.style.left = `${this.offset() - THUMB_OVERHANG}px`;
   }
 
   step(delta) {
@@ -175,13 +217,11 @@ class ScrollBarView {
     e.preventDefault();
     this.el.focus();
     const startX = e.clientX;
-    const startLeft = this.thumb.offsetLeft;
-    const usable = this.trackWidth - this.thumbWidth;
-    const span = this.range.max - this.range.min;
+    const startOffset = this.offset();
     // Each new position is a Scroll; the release is the Change that ends the drag.
     const move = (m) => {
-      const x = Math.min(Math.max(startLeft + m.clientX - startX, 0), usable);
-      const position = this.range.min + Math.round((x / usable) * span);
+      const offset = startOffset + Math.round(m.clientX - startX);
+      const position = valueOfOffset(this.range.min, this.range.max, offset, this.travel);
       if (position !== this.value) send(this.name, 'Scroll', { value: position });
     };
     const end = () => {
@@ -246,7 +286,9 @@ function buildWindow(definition) {
   client.style.height = `${definition.clientHeight}px`;
   const frames = new Map();
   for (const f of definition.frames) {
-    const el = document.createElement('fieldset');
+    // A plain box: the frame's outline is drawn inside it, so that the
+    // controls in it stand at their places relative to its corner.
+    const el = document.createElement('div');
     el.id = f.name;
     el.className = 'frame';
     el.setAttribute('role', 'group');
@@ -296,6 +338,7 @@ function buildWindow(definition) {
         el.classList.add('as-created');
         el.setAttribute('role', 'status');
       }
+      centreLine(el, c, c.kind === 'ResultLabel' ? 1 : 0);
     }
     parent.append(el);
     elements.set(c.name, el);
@@ -346,12 +389,16 @@ function buildMenus(definition) {
       if (t.menu) t.menu.hidden = true;
     }
   };
-  const open = (title) => {
+  // A menu opened from the keyboard starts on its first item; one opened
+  // with the mouse has no item lit until the pointer or a key chooses one,
+  // as in the window.
+  const open = (title, fromKeyboard) => {
     closeAll();
     if (!title.menu) return;
     title.setAttribute('aria-expanded', 'true');
     title.menu.hidden = false;
-    title.menu.querySelector('button')?.focus();
+    if (fromKeyboard) title.menu.querySelector('button')?.focus();
+    else title.menu.focus();
   };
   for (const top of menuTree(definition.menus)) {
     const holder = document.createElement('div');
@@ -371,6 +418,7 @@ function buildMenus(definition) {
       const menu = document.createElement('div');
       menu.className = 'menu';
       menu.setAttribute('role', 'menu');
+      menu.tabIndex = -1;
       menu.hidden = true;
       const keys = new Map();
       for (const item of top.items) {
@@ -391,21 +439,26 @@ function buildMenus(definition) {
       }
       menu.addEventListener('keydown', (e) => {
         const items = [...menu.querySelectorAll('button')];
-        const at = items.indexOf(document.activeElement);
+        const at = items.indexOf(document.activeElement);  // -1: no item lit yet
         if (e.key === 'ArrowDown') items[(at + 1) % items.length].focus();
-        else if (e.key === 'ArrowUp') items[(at - 1 + items.length) % items.length].focus();
+        else if (e.key === 'ArrowUp') items[(at < 0 ? items.length : at) - 1].focus();
         else if (e.key === 'Escape') { closeAll(); title.focus(); }
         else if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
           const i = titles.indexOf(title);
           const next = titles[(i + (e.key === 'ArrowRight' ? 1 : titles.length - 1)) % titles.length];
-          if (next.menu) open(next); else { closeAll(); next.focus(); }
+          if (next.menu) open(next, true); else { closeAll(); next.focus(); }
         } else if (keys.has(e.key.toLowerCase())) keys.get(e.key.toLowerCase()).click();
         else return;
         e.preventDefault();
+        // The menu bar's own keys must not act on it again: Escape closes
+        // the menu and leaves the keyboard on its title.
+        e.stopPropagation();
       });
       title.menu = menu;
       holder.append(menu);
-      title.addEventListener('click', () => (menu.hidden ? open(title) : closeAll()));
+      // A click opens the menu; a press of Enter or Space (a click with no
+      // pointer) opens it as the keyboard does.
+      title.addEventListener('click', (e) => (menu.hidden ? open(title, e.detail === 0) : closeAll()));
     } else {
       title.addEventListener('click', () => { closeAll(); COMMANDS[top.command](); });
     }
@@ -416,7 +469,7 @@ function buildMenus(definition) {
     if (i < 0) return;
     if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
       titles[(i + (e.key === 'ArrowRight' ? 1 : titles.length - 1)) % titles.length].focus();
-    } else if (e.key === 'ArrowDown' && titles[i].menu) open(titles[i]);
+    } else if (e.key === 'ArrowDown' && titles[i].menu) open(titles[i], true);
     else if (e.key === 'Escape') titles[i].blur();
     else return;
     e.preventDefault();
@@ -487,10 +540,34 @@ function exitProgram() {
   }, 100);
 }
 
+// lround: to the nearest integer, halves away from zero.
+const roundHalfAway = (x) => Math.sign(x) * Math.round(Math.abs(x));
+const TWIPS_PER_PIXEL = 15;
+
+// The About dialog's place: its outer frame centred over the calculator's
+// outer frame, as the window centres the dialog over the main window (the
+// sizes in twips, each result a single-precision store, then back to
+// pixels), then moved as little as needed to lie inside the viewport, which
+// a page, unlike a screen, must not leave.
+function placeAbout(dialog) {
+  const main = document.getElementById('frmMain').getBoundingClientRect();
+  const twips = (pixels) => Math.fround(Math.round(pixels) * TWIPS_PER_PIXEL);
+  const centre = (ownerStart, ownerSize, size) =>
+    roundHalfAway(Math.fround((twips(ownerSize) - twips(size)) / 2 + twips(ownerStart)) / TWIPS_PER_PIXEL);
+  const width = dialog.offsetWidth;
+  const height = dialog.offsetHeight;
+  const inside = (place, size, room) => Math.max(0, Math.min(place, room - size));
+  const view = document.documentElement;
+  dialog.style.left = `${inside(centre(main.left, main.width, width), width, view.clientWidth)}px`;
+  dialog.style.top = `${inside(centre(main.top, main.height, height), height, view.clientHeight)}px`;
+}
+
 function showAbout() {
   const dialog = document.getElementById('frmAbout');
   if (dialog.open) return;
   dialog.showModal();
+  placeAbout(dialog);
+  document.body.classList.add('about-open');  // the calculator's frame shows it inactive
   document.getElementById('cmdExit').focus();
 }
 
@@ -503,7 +580,12 @@ function setUpAbout(about) {
   dialog.querySelectorAll('.about-author').forEach((el, i) => { el.textContent = about.authors[i].text; });
   document.getElementById('cmdExit').addEventListener('click', () => dialog.close());
   document.getElementById('aboutClose').addEventListener('click', () => dialog.close());
-  dialog.addEventListener('close', () => document.getElementById('frmMain').focus());
+  dialog.addEventListener('close', () => {
+    document.body.classList.remove('about-open');
+    document.getElementById('frmMain').focus();
+  });
+  // The calculator moves with the page's layout: the dialog follows it.
+  window.addEventListener('resize', () => { if (dialog.open) placeAbout(dialog); });
 }
 
 // ---- start -------------------------------------------------------------
