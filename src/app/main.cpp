@@ -8,6 +8,7 @@
 #include "app/instance_channel.h"
 #include "app/platform_choice.h"
 #include "app/start_up.h"
+#include "app/toolkit_translations.h"
 #include "app/window_restore.h"
 #include "ui/frm_main.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
   if (const auto status = aerimon::app::AnswerInformationRequest(argc, argv)) return *status;
   aerimon::app::ChoosePlatform();
   QApplication application(argc, argv);
+  aerimon::app::InstallToolkitTranslations(application);
 
   aerimon::ui::frmMain window;
   aerimon::app::InstanceChannel channel(aerimon::app::DefaultChannelPlace(),

@@ -56,7 +56,8 @@ package=$(dpkg-deb -f "$deb" Package)
 [ "$package" = aerimon ] || { echo "FAIL: package is named '$package'" >&2; exit 1; }
 
 # The packages the program needs at run time without linking them (the X11
-# platform plugin, the CJK font) and the Qt libraries must all be named.
+# platform plugin, the CJK font, Qt's translations) and the Qt libraries
+# must all be named.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$' | sort -u)
@@ -65,7 +66,7 @@ names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | gr
 repeated=$(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$' | sort | uniq -d)
 [ -z "$repeated" ] || { echo "FAIL: Depends names these more than once: $repeated" >&2; exit 1; }
 for wanted in libqt6widgets6 libqt6gui6 libqt6printsupport6 libqt6network6 libqt6core6 \
-              qt6-qpa-plugins fonts-wqy-microhei libcups2; do
+              qt6-qpa-plugins fonts-wqy-microhei qt6-translations-l10n libcups2; do
   grep -qx "$wanted" <<<"$names" || { echo "FAIL: Depends does not name $wanted" >&2; exit 1; }
 done
 # Every name must be a real package: here, where the program was built and
