@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool's CSV run for the page's worker: the same reader, rules and
-// writer as aerimon-calc --csv, on one thread, with the worker's script as
-// the input file and the two output files.
+// writer as aerimon-calc --csv, on one thread. The worker's script stands in
+// for the files: it hands over the chosen file in slices and keeps the
+// results and the refusals where it chooses, slice by slice, so that no
+// part of the page holds a whole run.
 #include <emscripten/emscripten.h>
 
 #include <istream>
 #include <ostream>
 #include <streambuf>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,14 +23,18 @@
 #include "web/scene_json.h"
 
 // Supplied by the worker's script (Module.readInput and the writers): the
-// next bytes of the chosen file into `buffer` (0 at its end), and the bytes
-// of the results and of the refusals as they are written.
+// next bytes of the chosen file into `buffer` (0 at its end), the bytes of
+// the results and of the refusals as they are written, and any other message
+// of the run. The writers give 0 when the bytes could not be kept, which
+// fails the stream they write, so that the run ends there.
 EM_JS(int, aerimon_read_input, (char* buffer, int capacity),
       { return Module.readInput(buffer, capacity); });
-EM_JS(void, aerimon_write_output, (const char* data, int length),
-      { Module.writeOutput(data, length); });
-EM_JS(void, aerimon_write_errors, (const char* data, int length),
-      { Module.writeErrors(data, length); });
+EM_JS(int, aerimon_write_output, (const char* data, int length),
+      { return Module.writeOutput(data, length); });
+EM_JS(int, aerimon_write_refusals, (const char* data, int length),
+      { return Module.writeRefusals(data, length); });
+EM_JS(void, aerimon_write_note, (const char* data, int length),
+      { Module.writeNote(UTF8ToString(data, length)); });
 // A text's width, ascent and descent in the chart's font, from the browser's
 // own font metrics (an offscreen canvas, also in a worker).
 EM_JS(void, aerimon_measure_text, (const char* text, double size, int bold, double* extent), {
@@ -44,32 +51,37 @@ namespace aerimon::web {
 namespace {
 
 // Each crossing into the script costs far more than a byte's work, so the
-// file and the results move in slices of a mebibyte.
-constexpr int kSliceBytes = 1 << 20;
+// results move in slices of a mebibyte. The file is read in smaller slices:
+// each read hands control back to the worker's script, which reports the
+// progress from there, and the rows of 64 KiB take a few tens of
+// milliseconds at most.
+constexpr int kInputSliceBytes = 64 << 10;
+constexpr std::size_t kOutputSliceBytes = 1 << 20;
+constexpr std::size_t kRefusalSliceBytes = 64 << 10;
 
 class InputBuffer final : public std::streambuf {
  protected:
   int_type underflow() override {
     char* const data = buffer_.data();
-    const int n = aerimon_read_input(data, kSliceBytes);
+    const int n = aerimon_read_input(data, kInputSliceBytes);
     if (n <= 0) return traits_type::eof();
     setg(data, data, data + n);
     return traits_type::to_int_type(data[0]);
   }
 
  private:
-  std::vector<char> buffer_ = std::vector<char>(kSliceBytes);
+  std::vector<char> buffer_ = std::vector<char>(kInputSliceBytes);
 };
 
+// The results, handed on a slice at a time. Once the worker could not keep
+// a slice the stream fails, as a file does on a full disk.
 class OutputBuffer final : public std::streambuf {
  public:
-  using Writer = void (*)(const char*, int);
-  explicit OutputBuffer(Writer writer) : writer_(writer) { Reset(); }
-  ~OutputBuffer() override { sync(); }
+  OutputBuffer() { Reset(); }
 
  protected:
   int_type overflow(int_type c) override {
-    sync();
+    if (sync() != 0) return traits_type::eof();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
       *pptr() = traits_type::to_char_type(c);
       pbump(1);
@@ -77,7 +89,11 @@ class OutputBuffer final : public std::streambuf {
     return traits_type::not_eof(c);
   }
   int sync() override {
-    if (pptr() > pbase()) writer_(pbase(), static_cast<int>(pptr() - pbase()));
+    if (failed_) return -1;
+    if (pptr() > pbase() && aerimon_write_output(pbase(), static_cast<int>(pptr() - pbase())) == 0) {
+      failed_ = true;
+      return -1;
+    }
     Reset();
     return 0;
   }
@@ -85,8 +101,94 @@ class OutputBuffer final : public std::streambuf {
  private:
   void Reset() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
 
-  Writer writer_;
-  std::vector<char> buffer_ = std::vector<char>(kSliceBytes);
+  bool failed_ = false;
+  std::vector<char> buffer_ = std::vector<char>(kOutputSliceBytes);
+};
+
+// The run's messages, line by line. A row's refusal ("line N: why") is
+// counted and goes to the refusal list; any other message (input that could
+// not be read, results that could not be written) is a note of its own. The
+// page is not a command line, so the tool's "aerimon-calc: " before each
+// message is left out. The refusals are handed on in slices of whole lines,
+// so that the worker can show the first of them as they come.
+class MessageBuffer final : public std::streambuf {
+ public:
+  // Hands on what is still held, a last line without its line end included.
+  void Finish() {
+    if (!pending_.empty()) {
+      pending_ += '\n';
+      TakeLines();
+    }
+    PassRefusals();
+  }
+
+  double refused() const { return refused_; }
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    pending_.append(text, static_cast<std::size_t>(n));
+    TakeLines();
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      pending_ += traits_type::to_char_type(c);
+      if (traits_type::to_char_type(c) == '\n') TakeLines();
+    }
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  void TakeLines() {
+    constexpr std::string_view kToolPrefix = "aerimon-calc: ";
+    constexpr std::string_view kRowPrefix = "line ";
+    std::size_t begin = 0;
+    for (std::size_t end; (end = pending_.find('\n', begin)) != std::string::npos; begin = end + 1) {
+      std::string_view line(pending_.data() + begin, end + 1 - begin);
+      if (line.starts_with(kToolPrefix)) line.remove_prefix(kToolPrefix.size());
+      if (line.starts_with(kRowPrefix)) {
+        ++refused_;
+        refusals_.append(line);
+        if (refusals_.size() >= kRefusalSliceBytes) PassRefusals();
+      } else {
+        aerimon_write_note(line.data(), static_cast<int>(line.size() - 1));
+      }
+    }
+    pending_.erase(0, begin);
+  }
+
+  void PassRefusals() {
+    if (!refusals_.empty() && !failed_) {
+      failed_ = aerimon_write_refusals(refusals_.data(), static_cast<int>(refusals_.size())) == 0;
+    }
+    refusals_.clear();
+  }
+
+  std::string pending_;   // text after the last whole line
+  std::string refusals_;  // whole refusal lines not yet handed on
+  double refused_ = 0;
+  bool failed_ = false;
+};
+
+// Counts the computed rows as their states go by, and hands every state on
+// to the chart's collection.
+class CountingSink final : public cli::StateSink {
+ public:
+  explicit CountingSink(cli::StateSink& next) : next_(next) {}
+  Point Summarise(const psychro::StateInputs& inputs,
+                  const psychro::StateTexts& texts) const override {
+    return next_.Summarise(inputs, texts);
+  }
+  void Add(const Point& point) override {
+    ++rows_;
+    next_.Add(point);
+  }
+  void Complete() override { next_.Complete(); }
+  double rows() const { return rows_; }
+
+ private:
+  cli::StateSink& next_;
+  double rows_ = 0;
 };
 
 class BrowserTextMetrics final : public chart::TextMetrics {
@@ -103,35 +205,47 @@ class BrowserTextMetrics final : public chart::TextMetrics {
 std::string g_sceneJson;
 std::vector<std::uint32_t> g_density;
 
+// The states of the last run, kept for its chart, and its counts (doubles:
+// a count past 2^31 stays exact, and the script reads them as numbers).
+std::optional<cli::ChartStateSink> g_chartStates;
+std::optional<CountingSink> g_counter;
+std::optional<MessageBuffer> g_messages;
+
 }  // namespace
 }  // namespace aerimon::web
 
 extern "C" {
 
 // Runs the whole file; gives the batch tool's exit status (0: every row
-// written, 1: rows refused).
-// The states of the last run, kept for its chart.
-std::optional<aerimon::cli::ChartStateSink> g_chartStates;
-
-// Runs the whole file; gives the batch tool's exit status (0: every row
-// written, 1: rows refused). The states also go on a chart, drawn as the
-// batch tool draws it for the first row's pressure: aerimon_chart_layout
-// then lays it out.
+// written, 1: rows refused or a stream failed). The states also go on a
+// chart, drawn as the batch tool draws it for the first row's pressure:
+// aerimon_chart_layout then lays it out. While it runs and after it,
+// aerimon_csv_rows and aerimon_csv_refused count the rows computed and
+// refused so far.
 EMSCRIPTEN_KEEPALIVE int aerimon_csv_run() {
   using namespace aerimon;
+  using web::g_chartStates, web::g_counter, web::g_messages;
+  g_chartStates.emplace(chart::ChartSettings{}, false);
+  g_counter.emplace(*g_chartStates);
+  g_messages.emplace();
   web::InputBuffer inBuffer;
-  web::OutputBuffer outBuffer(aerimon_write_output);
-  web::OutputBuffer errorBuffer(aerimon_write_errors);
+  web::OutputBuffer outBuffer;
   std::istream in(&inBuffer);
   std::ostream out(&outBuffer);
-  std::ostream errors(&errorBuffer);
-  g_chartStates.emplace(chart::ChartSettings{}, false);
+  std::ostream errors(&*g_messages);
   cli::CsvOptions options;
-  options.sink = &*g_chartStates;
+  options.sink = &*g_counter;
   const int status = cli::RunCsv(in, out, errors, options);
   out.flush();
-  errors.flush();
+  g_messages->Finish();
   return status;
+}
+
+EMSCRIPTEN_KEEPALIVE double aerimon_csv_rows() {
+  return aerimon::web::g_counter ? aerimon::web::g_counter->rows() : 0;
+}
+EMSCRIPTEN_KEEPALIVE double aerimon_csv_refused() {
+  return aerimon::web::g_messages ? aerimon::web::g_messages->refused() : 0;
 }
 
 // Lays out the last run's chart, for aerimon_chart_scene and the density.
@@ -139,7 +253,7 @@ EMSCRIPTEN_KEEPALIVE void aerimon_chart_layout() {
   using namespace aerimon;
   std::string problem;
   std::optional<chart::Scene> scene;
-  if (g_chartStates) scene = g_chartStates->LayOut(web::BrowserTextMetrics(), &problem);
+  if (web::g_chartStates) scene = web::g_chartStates->LayOut(web::BrowserTextMetrics(), &problem);
   web::g_density.clear();
   if (scene) {
     web::g_sceneJson = web::SceneJson(*scene);

@@ -9,7 +9,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync, execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, writeFileSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -23,20 +23,25 @@ for (const [name, value] of Object.entries({ AERIMON_SITE: site, AERIMON_MODEL_R
 }
 
 
-let server, browser, context, page, work;
+let server, executablePath, browser, context, page, work;
+const BROWSER_ARGS = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--no-first-run'];
 const requests = [];
 
 before(async () => {
   server = await serveFolder(site);
-  const executablePath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
-  browser = await chromium.launch({
-    executablePath,
-    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--no-first-run'],
-  });
+  executablePath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
+  browser = await chromium.launch({ executablePath, args: BROWSER_ARGS });
   context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
   context.on('request', (r) => requests.push(r.url()));
+  await context.addInitScript(() => {
+    window.longWork = [];
+    for (const type of ['longtask', 'long-animation-frame']) {
+      new PerformanceObserver((list) => window.longWork.push(...list.getEntries()))
+        .observe({ type, buffered: true });
+    }
+  });
   work = mkdtempSync(join(tmpdir(), 'aerimon-page-'));
 });
 
@@ -347,7 +352,19 @@ test('the printed report carries the report\'s lines', async () => {
   await page.close();
 });
 
-// The batch panel's download for a file, and its refusals, against the
+// The tool's messages as the page shows them: without the "aerimon-calc: "
+// a command line puts before each.
+const withoutToolPrefix = (text) => text.replace(/^aerimon-calc: /gm, '');
+
+async function saveDownload(selector, name) {
+  const download = page.waitForEvent('download');
+  await page.click(selector);
+  const saved = join(work, name);
+  await (await download).saveAs(saved);
+  return readFileSync(saved);
+}
+
+// The batch panel's downloads for a file, and what it shows, against the
 // native tool on the same bytes.
 async function batchRun(name, bytes) {
   const file = join(work, name);
@@ -356,12 +373,13 @@ async function batchRun(name, bytes) {
   await page.setInputFiles('#csvInput', file);
   await page.waitForSelector('#csvResult:not([hidden])', { timeout: 120000 });
   await page.waitForSelector('body[data-chart-drawn=true]', { timeout: 120000 });
-  const download = page.waitForEvent('download');
-  await page.click('#csvResult');
-  const saved = join(work, `${name}.out`);
-  await (await download).saveAs(saved);
-  const errors = await page.textContent('#csvErrors');
-  return { native, got: readFileSync(saved), errors,
+  const got = await saveDownload('#csvResult', `${name}.out`);
+  const refusals = await page.isVisible('#csvRefusals')
+    ? (await saveDownload('#csvRefusals', `${name}.refused`)).toString() : '';
+  return { native, got, refusals,
+    errors: await page.textContent('#csvErrors'),
+    more: await page.isVisible('#csvMore') ? await page.textContent('#csvMore') : '',
+    statusText: await page.textContent('#csvStatus'),
     status: Number(await page.getAttribute('body', 'data-batch-status')) };
 }
 
@@ -384,6 +402,8 @@ test('the batch panel computes a file byte for byte as aerimon-calc --csv', asyn
   assert.equal(run.native.status, 0);
   assert.ok(run.got.equals(run.native.stdout), 'the download differs from the native output');
   assert.equal(run.status, 0);
+  const computed = rows.split('\n').length - 2;  // less the header and the end
+  assert.equal(run.statusText, `Done: every row computed (${computed.toLocaleString('en-US')} rows).`);
   // More states than markers are drawn for: the chart shades their density.
   assert.equal(await page.locator('#csvChart svg polyline[data-kind=saturation]').count() > 0, true);
   assert.equal(await page.locator('#csvChart svg image').count(), 1);
@@ -392,18 +412,202 @@ test('the batch panel computes a file byte for byte as aerimon-calc --csv', asyn
 
 test('the batch panel refuses the rows the batch tool refuses, with its messages', async () => {
   await openPage();
-  const bytes = Buffer.from('20,14\nabc,1\n25,30\n1e400,3\n70,10\n20\n21,14,99,50\n0,0\n');
+  const bytes = Buffer.from(`20,14\nabc,1\n25,30\n1e400,3\n70,10\n20\n21,14,99,50\n0,0\n${'9'.repeat(400)},1\n`);
   const run = await batchRun('bad.csv', bytes);
   assert.equal(run.native.status, 1);
   assert.ok(run.got.equals(run.native.stdout), 'the download differs from the native output');
-  assert.equal(run.errors, run.native.stderr.toString());
+  assert.equal(run.errors, withoutToolPrefix(run.native.stderr.toString()));
+  assert.equal(run.refusals, run.errors);
+  assert.equal(run.more, '');
   assert.equal(run.status, 1);
+  assert.equal(run.statusText, 'Done: 7 rows refused (listed below), 2 computed.');
+  // A long message wraps in the panel rather than running off to its right.
+  assert.ok(await page.$eval('#csvErrors', (el) => el.scrollWidth <= el.clientWidth),
+    'the refusals run off to the right');
   // One marker per computed state with a moisture content, as the batch
   // tool's chart of the same file draws them.
   const withMoisture = run.native.stdout.toString().trim().split('\n').slice(1)
     .filter((row) => /^[0-9.]+$/.test(row.split(',')[9])).length;
   assert.equal(await page.locator('#csvChart svg circle.state').count(), withMoisture);
   await page.close();
+});
+
+// The main thread's longest task and longest animation frame since `since`
+// (performance.now() of the page), as the browser's own observers saw them.
+async function longestMainThreadWork(since) {
+  return page.evaluate((t) => Math.max(0, ...window.longWork
+    .filter((e) => e.startTime >= t).map((e) => e.duration)), since);
+}
+
+test('a file of refused rows: the status from the counts, the first 1,000 shown, the page responsive', async () => {
+  // Every row refused, each message longer than its row: the path on which
+  // the page once decoded all the messages as one text (which the browser
+  // gives back empty past 512 MiB) and froze its main thread rendering them.
+  await openPage();
+  const rows = 300000;
+  const bytes = Buffer.from('20;14\n'.repeat(rows));
+  const since = await page.evaluate(() => {
+    // Every move of the progress bar, with when it happened.
+    window.progressMoves = [];
+    new MutationObserver(() => window.progressMoves.push(performance.now()))
+      .observe(document.getElementById('csvProgress'), { attributes: true, attributeFilter: ['value'] });
+    return performance.now();
+  });
+  const run = await batchRun('refused.csv', bytes);
+  const [started, ended] = await page.evaluate(() => [window.progressMoves[0], window.progressMoves.at(-1)]);
+  const moves = await page.evaluate(() => window.progressMoves.length);
+
+  // No task and no frame of the main thread over 200 ms while it ran, and
+  // the progress bar moving every 100 ms of work (at least one move for
+  // every 200 ms of the run, measured in the same run).
+  const longest = await longestMainThreadWork(since);
+  assert.ok(longest <= 200, `the main thread was busy for ${longest} ms at once`);
+  assert.ok(moves >= Math.floor((ended - started) / 200),
+    `${moves} moves of the progress bar in ${Math.round(ended - started)} ms`);
+  assert.equal(run.native.status, 1);
+  assert.equal(run.status, 1);
+  assert.equal(run.statusText, 'Done: every row refused (300,000 rows, listed below); none computed.');
+  assert.ok(run.got.equals(run.native.stdout), 'the download differs from the native output');
+  const messages = withoutToolPrefix(run.native.stderr.toString());
+  assert.ok(run.refusals === messages, 'the refusals\' download differs from the native messages');
+  assert.equal(run.errors, messages.split('\n').slice(0, 1000).join('\n') + '\n');
+  assert.equal(run.more, '… and 299,000 more, in the download of all refusals.');
+  await page.close();
+});
+
+test('the batch panel runs offline once the page has loaded', async () => {
+  await openPage();
+  const offlineRequests = [];
+  const note = (r) => { if (!r.url().startsWith('blob:')) offlineRequests.push(r.url()); };
+  await context.setOffline(true);
+  context.on('request', note);
+  try {
+    // A first file replaced by a second while it runs: the second run starts
+    // in a new worker, which must not need the server either.
+    const slow = join(work, 'slow.csv');
+    writeFileSync(slow, '20,14\n'.repeat(2000000));
+    await page.setInputFiles('#csvInput', slow);
+    await page.waitForFunction(() => document.getElementById('csvProgress').value > 0);
+    assert.equal(await page.getAttribute('body', 'data-batch-status'), null, 'the first run ended too soon');
+    const run = await batchRun('offline.csv', Buffer.from('20,14\n25,18,95,10\n31.4,20\n'));
+    assert.ok(run.got.equals(run.native.stdout), 'the download differs from the native output');
+    assert.equal(run.statusText, 'Done: every row computed (3 rows).');
+    assert.deepEqual(offlineRequests, []);
+  } finally {
+    context.off('request', note);
+    await context.setOffline(false);
+  }
+  await page.close();
+});
+
+test('a file changed while it is read fails the run, which says so', async () => {
+  await openPage();
+  const file = join(work, 'changing.csv');
+  writeFileSync(file, '20,14\n'.repeat(2000000));
+  await page.setInputFiles('#csvInput', file);
+  await page.waitForFunction(() => document.getElementById('csvProgress').value > 0);
+  writeFileSync(file, '21,15\n');
+  await page.waitForSelector('body[data-batch-status]', { timeout: 60000 });
+  assert.equal(await page.getAttribute('body', 'data-batch-status'), 'failed');
+  assert.match(await page.textContent('#csvStatus'), /^The computation failed: the file could not be read \(.+\)\.$/);
+  assert.equal(await page.isVisible('#csvResult'), false);
+  await page.close();
+});
+
+test('a batch panel that could not load its worker says why no run can start', async () => {
+  await page.context().route('**/batch-worker.js', (route) => route.fulfill({ status: 404 }));
+  try {
+    await openPage();
+    await page.waitForSelector('body[data-batch-status=failed]');
+    const why = 'No run could start: the batch panel could not be prepared (batch-worker.js: 404 Not Found). ' +
+      'Reload the page while its server can be reached.';
+    assert.equal(await page.textContent('#csvStatus'), why);
+    // A file chosen then gets the same answer, not a failure without a cause.
+    const file = join(work, 'unprepared.csv');
+    writeFileSync(file, '20,14\n');
+    await page.evaluate(() => { delete document.body.dataset.batchStatus; });
+    await page.setInputFiles('#csvInput', file);
+    await page.waitForSelector('body[data-batch-status=failed]');
+    assert.equal(await page.textContent('#csvStatus'), why);
+  } finally {
+    await page.context().unroute('**/batch-worker.js');
+  }
+  await page.close();
+});
+
+// The processes started by this one, each with those it started.
+function processTree() {
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
+    } catch { /* ended meanwhile */ }
+  }
+  return children;
+}
+
+// The proportional set size of a browser, summed over all its processes
+// (those under the browser's own processes `roots`), in MB.
+function browserPss(roots) {
+  const children = processTree();
+  let kib = 0;
+  for (const stack = [...roots]; stack.length;) {
+    const pid = stack.pop();
+    stack.push(...(children.get(pid) ?? []));
+    try {
+      kib += Number(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+)/m)?.[1] ?? 0);
+    } catch { /* ended meanwhile */ }
+  }
+  return kib / 1024;
+}
+
+test('a large file runs in bounded memory', async () => {
+  // 64 MiB of rows: the page once held about 17 bytes per byte of input
+  // (the results and the refusals as parts in memory), over 1 GB here.
+  // A profile on disk, as a user's browser has: a private window keeps
+  // even the page's private files in memory.
+  const block = [];
+  let seed = 7;
+  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  for (let size = 0; size < (1 << 20);) {
+    const d = Math.floor(random() * 601);
+    const row = `${(d / 10).toFixed(1)},${(Math.floor(random() * (d + 1)) / 10).toFixed(1)},101.325,${Math.floor(random() * 401) / 10}\n`;
+    block.push(row);
+    size += row.length;
+  }
+  const file = join(work, 'large.csv');
+  writeFileSync(file, block.join('').repeat(64));
+  const nativeBytes = Number(execFileSync('sh', ['-c', '"$0" --csv < "$1" | wc -c', calc, file]));
+  const profile = mkdtempSync(join(tmpdir(), 'aerimon-profile-'));
+  const before = new Set(processTree().get(process.pid));
+  const own = await chromium.launchPersistentContext(profile, { executablePath, args: BROWSER_ARGS });
+  const roots = processTree().get(process.pid).filter((pid) => !before.has(pid));
+  try {
+    const large = await own.newPage();
+    await large.goto(`${server.origin}/index.html`);
+    await large.waitForSelector('body[data-ready=true]');
+    let peak = browserPss(roots);
+    const sampler = setInterval(() => { peak = Math.max(peak, browserPss(roots)); }, 100);
+    try {
+      await large.setInputFiles('#csvInput', file);
+      await large.waitForSelector('body[data-chart-drawn=true]', { timeout: 300000 });
+    } finally {
+      clearInterval(sampler);
+    }
+    console.log(`a 64 MiB file: the browser's PSS peaked at ${Math.round(peak)} MB`);
+    assert.ok(peak < 600, `the browser's PSS peaked at ${Math.round(peak)} MB`);
+    assert.equal(await large.textContent('#csvStatus'),
+      `Done: every row computed (${(block.length * 64).toLocaleString('en-US')} rows).`);
+    const offered = await large.evaluate(async () =>
+      (await fetch(document.getElementById('csvResult').href)).headers.get('content-length'));
+    assert.equal(Number(offered), nativeBytes);
+  } finally {
+    await own.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
 });
 
 test('no request leaves 127.0.0.1', () => {

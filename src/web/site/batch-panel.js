@@ -2,65 +2,251 @@
 // The batch panel beside the calculator: a chosen CSV file is computed in a
 // worker with the batch tool's rules, offered as a download and drawn on the
 // psychrometric chart.
+//
+// The worker keeps the results and the refusals in files of the origin's
+// private file system and sends the page only counts, the first refusals and
+// the two files at the end, so the page's memory does not grow with the file
+// and its main thread stays free: it takes at most one batch of refusals per
+// frame and never shows more than SHOWN_REFUSALS of them. The status is
+// worked out from the run's counts, never from the texts.
+//
+// Everything a run needs (the engine's script, the worker's script and the
+// engine's compiled code) is loaded with the page, so a run starts without
+// the server, offline too.
 import { paintScene } from './chart.js';
 
+const SHOWN_REFUSALS = 1000;  // as many as the worker sends
+const FOLDER = 'aerimon-batch';
+
+const count = (n) => n.toLocaleString('en-US');
+const rows = (n) => `${count(n)} row${n === 1 ? '' : 's'}`;
+
+async function fetchText(name) {
+  const response = await fetch(name);
+  if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
+  return response.text();
+}
+
+async function compileEngine(name) {
+  try {
+    return await WebAssembly.compileStreaming(fetch(name));
+  } catch {
+    // A server that does not send the code as application/wasm.
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
+    return WebAssembly.compile(await response.arrayBuffer());
+  }
+}
+
+// The worker's parts: one module of the engine's script and the worker's
+// own (a module from the page's memory, so that starting it fetches
+// nothing), and the engine's compiled code.
+async function loadWorkerParts() {
+  const [engineScript, workerScript, wasm] = await Promise.all([
+    fetchText('aerimon-engine.js'), fetchText('batch-worker.js'), compileEngine('aerimon-engine.wasm')]);
+  const source = new Blob([engineScript, '\n', workerScript], { type: 'text/javascript' });
+  return { url: URL.createObjectURL(source), wasm };
+}
+
+// A worker with its engine started; rejects with the reason it could not be.
+function startWorker(parts) {
+  return new Promise((resolve, reject) => {
+    const worker = new Worker(parts.url, { type: 'module' });
+    worker.onmessage = (event) => {
+      if (event.data.kind === 'ready') resolve(worker);
+      else { worker.terminate(); reject(new Error(event.data.why)); }
+    };
+    worker.onerror = (event) => { worker.terminate(); reject(new Error(event.message || 'the worker did not start')); };
+    worker.postMessage({ kind: 'engine', wasm: parts.wasm });
+  });
+}
+
+// Holds the lock named after a run for as long as the page offers its
+// files: a worker removes the files of runs whose lock no page holds.
+// Gives the function that lets it go.
+function holdRunLock(id) {
+  if (!navigator.locks) return Promise.resolve(() => {});
+  return new Promise((granted) => {
+    navigator.locks.request(`${FOLDER}:${id}`, () => new Promise((release) => granted(release)));
+  });
+}
+
+async function removeRunFiles(id) {
+  try {
+    const folder = await (await navigator.storage.getDirectory()).getDirectoryHandle(FOLDER);
+    for (const name of [`${id}.csv`, `${id}-refused.txt`]) await folder.removeEntry(name).catch(() => {});
+  } catch { /* no private file system, or nothing there */ }
+}
+
+function newRunId() {
+  return crypto.randomUUID ? crypto.randomUUID()
+    : `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`;
+}
+
 export function setUpBatch() {
-  const input = document.getElementById('csvInput');
-  const progress = document.getElementById('csvProgress');
-  const status = document.getElementById('csvStatus');
-  const link = document.getElementById('csvResult');
-  const errors = document.getElementById('csvErrors');
-  // One worker serves every file, so the engine module is compiled once; a
-  // file chosen while another is being computed replaces that run.
+  const ui = {
+    input: document.getElementById('csvInput'),
+    progress: document.getElementById('csvProgress'),
+    status: document.getElementById('csvStatus'),
+    result: document.getElementById('csvResult'),
+    refusals: document.getElementById('csvRefusals'),
+    errors: document.getElementById('csvErrors'),
+    more: document.getElementById('csvMore'),
+    chart: document.getElementById('csvChart'),
+  };
+  const parts = loadWorkerParts().catch((error) => {
+    throw new Error(`the batch panel could not be prepared (${error.message})`);
+  });
+  // One worker serves every file, so the engine is instantiated once; a file
+  // chosen while another is being computed replaces that run, in a new
+  // worker made from the same parts.
   let worker = null;
   let busy = false;
-  input.addEventListener('change', () => {
-    const file = input.files[0];
-    if (!file) return;
+  let runs = 0;          // runs started, so that a replaced run's late steps are dropped
+  let offer = null;      // what the page offers of the last run: { id, release, urls }
+  const pending = [];    // batches of refusals not yet shown
+  let drawing = false;
+
+  parts.then((p) => startWorker(p)).then((w) => { if (!worker) worker = w; else w.terminate(); },
+    (error) => cannotRun(error.message));
+
+  function cannotRun(why) {
+    busy = false;
+    ui.progress.hidden = true;
+    ui.status.textContent = `No run could start: ${why}. Reload the page while its server can be reached.`;
+    document.body.dataset.batchStatus = 'failed';
+  }
+
+  // What a run is asked to do, gathered from the panel's inputs.
+  function gatherInputs() {
+    const file = ui.input.files[0];
+    return file ? { file } : null;
+  }
+
+  function withdrawOffer() {
+    if (!offer) return;
+    for (const url of offer.urls) URL.revokeObjectURL(url);
+    offer.release();
+    removeRunFiles(offer.id);
+    offer = null;
+  }
+
+  function clearView(request) {
+    withdrawOffer();
+    pending.length = 0;
+    ui.result.hidden = true;
+    ui.refusals.hidden = true;
+    ui.errors.hidden = true;
+    ui.errors.replaceChildren();
+    ui.more.hidden = true;
+    ui.chart.replaceChildren();
+    delete document.body.dataset.chartDrawn;
+    delete document.body.dataset.batchStatus;
+    ui.progress.hidden = false;
+    ui.progress.value = 0;
+    ui.status.textContent = `Computing ${request.file.name} …`;
+  }
+
+  async function start(request) {
+    const run = ++runs;
     if (worker && busy) { worker.terminate(); worker = null; }
-    if (link.href) URL.revokeObjectURL(link.href);
-    link.hidden = true;
-    errors.hidden = true;
-    progress.hidden = false;
-    progress.value = 0;
-    status.textContent = `Computing ${file.name} …`;
-    if (!worker) worker = new Worker('batch-worker.js', { type: 'module' });
     busy = true;
-    worker.onmessage = (event) => {
-      const m = event.data;
-      if (m.kind === 'progress') {
-        progress.value = m.total > 0 ? m.done / m.total : 1;
-        return;
-      }
-      if (m.kind === 'chart') {
-        const chart = document.getElementById('csvChart');
-        chart.replaceChildren();
-        if (m.scene.problem) chart.textContent = `No chart: ${m.scene.problem}`;
-        else chart.append(paintScene(m.scene, m.density));
-        document.body.dataset.chartDrawn = 'true';
-        busy = false;
-        return;
-      }
-      progress.value = 1;
-      progress.hidden = true;
-      link.href = URL.createObjectURL(m.result);
-      link.download = file.name.replace(/\.[^.]*$/, '') + '-aerimon.csv';
-      link.hidden = false;
-      const refused = m.errors ? m.errors.trimEnd().split('\n').length : 0;
-      status.textContent = refused
-        ? `Done: ${refused} row${refused === 1 ? '' : 's'} refused (listed below), the others computed.`
-        : 'Done: every row computed.';
-      errors.textContent = m.errors;
-      errors.hidden = !m.errors;
-      document.getElementById('csvChart').replaceChildren();
-      delete document.body.dataset.chartDrawn;
-      document.body.dataset.batchStatus = String(m.status);
-    };
-    worker.onerror = (e) => {
+    clearView(request);
+    const id = newRunId();
+    let release;
+    try {
+      if (!worker) worker = await startWorker(await parts);
+      release = await holdRunLock(id);
+    } catch (error) {
+      if (run === runs) cannotRun(error.message);
+      return;
+    }
+    if (run !== runs) { release(); return; }
+    offer = { id, release, urls: [] };
+    worker.onmessage = (event) => { if (run === runs) receive(event.data, request); };
+    worker.onerror = (event) => {
+      if (run !== runs) return;
       busy = false;
-      progress.hidden = true;
-      status.textContent = `The computation failed: ${e.message}`;
+      worker = null;
+      ui.progress.hidden = true;
+      ui.status.textContent = `The computation failed: ${event.message || 'the worker stopped'}`;
+      document.body.dataset.batchStatus = 'failed';
     };
-    worker.postMessage({ file });
+    worker.postMessage({ kind: 'run', id, file: request.file });
+  }
+
+  // The refusals to show arrive in batches, at most one shown per frame.
+  function showRefusals(lines) {
+    pending.push(lines);
+    if (drawing) return;
+    drawing = true;
+    requestAnimationFrame(function next() {
+      const batch = pending.shift();
+      if (batch) {
+        ui.errors.append(batch.map((line) => `${line}\n`).join(''));
+        ui.errors.hidden = false;
+      }
+      if (pending.length) requestAnimationFrame(next);
+      else drawing = false;
+    });
+  }
+
+  function offerDownload(link, blob, name) {
+    const url = URL.createObjectURL(blob);
+    offer.urls.push(url);
+    link.href = url;
+    link.download = name;
+    link.hidden = false;
+  }
+
+  // Every message of a run's worker comes here.
+  function receive(m, request) {
+    if (m.kind === 'progress') {
+      ui.progress.value = m.total > 0 ? m.read / m.total : 1;
+      ui.progress.textContent = `${rows(m.rows)} computed, ${count(m.refused)} refused`;
+    } else if (m.kind === 'refusals') {
+      showRefusals(m.lines);
+    } else if (m.kind === 'done') {
+      ui.progress.hidden = true;
+      const stem = request.file.name.replace(/\.[^.]*$/, '');
+      offerDownload(ui.result, m.result, `${stem}-aerimon.csv`);
+      if (m.refused > 0) {
+        offerDownload(ui.refusals, m.refusals, `${stem}-refused.txt`);
+        ui.refusals.textContent = `Download all ${count(m.refused)} refusals`;
+      }
+      if (m.refused > SHOWN_REFUSALS) {
+        ui.more.textContent = `… and ${count(m.refused - SHOWN_REFUSALS)} more, in the download of all refusals.`;
+        ui.more.hidden = false;
+      }
+      ui.status.textContent = summary(m) +
+        (m.onDisk ? '' : ' (The results are held in memory: this browser gives the page no private storage.)');
+      document.body.dataset.batchStatus = String(m.status);
+    } else if (m.kind === 'chart') {
+      if (m.scene.problem) ui.chart.textContent = `No chart: ${m.scene.problem}`;
+      else ui.chart.append(paintScene(m.scene, m.density));
+      document.body.dataset.chartDrawn = 'true';
+      busy = false;
+    } else if (m.kind === 'failed') {
+      busy = false;
+      ui.progress.hidden = true;
+      ui.status.textContent = `The computation failed: ${m.why}.`;
+      document.body.dataset.batchStatus = 'failed';
+    }
+  }
+
+  ui.input.addEventListener('change', () => {
+    const request = gatherInputs();
+    if (request) start(request);
   });
+}
+
+// The run's outcome in words, from its result and counts.
+function summary({ status, rows: computed, refused, notes }) {
+  if (status !== 0 && refused === 0) {
+    return `The computation failed: ${notes.join('; ') || 'the run did not complete'}.`;
+  }
+  if (refused === 0) return computed === 0 ? 'Done: the file holds no rows.' : `Done: every row computed (${rows(computed)}).`;
+  const problems = notes.length ? ` ${notes.join('; ')}.` : '';
+  if (computed === 0) return `Done: every row refused (${rows(refused)}, listed below); none computed.${problems}`;
+  return `Done: ${rows(refused)} refused (listed below), ${count(computed)} computed.${problems}`;
 }

@@ -1,38 +1,178 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The batch panel's worker: runs the batch tool's CSV rules on the chosen
 // file in the engine module, reading the file in slices as the engine asks
-// for them, so that a file of any size neither freezes the page nor has to
-// fit in memory twice.
-import AerimonEngine from './aerimon-engine.js';
+// for them. The results and the refusals go, slice by slice, into files of
+// the origin's private file system, so that neither the worker nor the page
+// holds a whole run however large the file; the page gets the two files at
+// the end, the counts as it goes and the first refusals to show.
+//
+// The panel builds this worker from text it loaded with the page: the
+// engine's own script, then this one, as one module (so `AerimonEngine` is
+// in scope), with the engine's compiled code in the first message. A run
+// therefore needs nothing from the server, and the page keeps working
+// offline.
+/* global AerimonEngine */
 
-const enginePromise = AerimonEngine();
+const SHOWN_REFUSALS = 1000;   // messages sent for the page to show; the rest are counted
+const PROGRESS_EVERY_MS = 100;
+const READ_BYTES = 4 << 20;       // read from the file at a time
+const FOLDER = 'aerimon-batch';
 
-self.onmessage = async (event) => {
-  const file = event.data.file;
-  const engine = await enginePromise;
-  const reader = new FileReaderSync();
-  const outputParts = [];
-  const errorParts = [];
-  let offset = 0;
-  let lastReport = 0;
-  engine.readInput = (ptr, capacity) => {
-    if (offset >= file.size) return 0;
-    const bytes = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + capacity)));
-    engine.HEAPU8.set(bytes, ptr);
-    offset += bytes.length;
-    const now = performance.now();
-    if (now - lastReport > 100) {
-      lastReport = now;
-      self.postMessage({ kind: 'progress', done: offset, total: file.size });
-    }
-    return bytes.length;
+let enginePromise = null;
+
+self.onmessage = (event) => {
+  const m = event.data;
+  if (m.kind === 'engine') {
+    enginePromise = AerimonEngine({
+      // The code was compiled by the page; nothing is fetched here.
+      locateFile: (name) => name,
+      instantiateWasm(imports, done) {
+        WebAssembly.instantiate(m.wasm, imports).then((instance) => done(instance, m.wasm),
+          (error) => self.postMessage({ kind: 'failed', why: `the engine did not start (${error.message})` }));
+        return {};
+      },
+    });
+    enginePromise.then(() => self.postMessage({ kind: 'ready' }));
+  } else if (m.kind === 'run') {
+    run(m).catch((error) => self.postMessage({ kind: 'failed', why: String(error?.message ?? error) }));
+  }
+};
+
+// Where a run's bytes are kept: a file of the private file system written
+// through a synchronous handle, or, where the browser offers none (an
+// insecure origin, some private windows), parts in memory.
+async function openStore(folder, name) {
+  if (folder) {
+    const handle = await folder.getFileHandle(name, { create: true });
+    const access = await handle.createSyncAccessHandle();
+    access.truncate(0);
+    let at = 0;
+    return {
+      onDisk: true,
+      write(bytes) {
+        const written = access.write(bytes, { at });
+        at += written;
+        if (written !== bytes.length) throw new Error('the browser\'s storage for this page is full');
+      },
+      async finish() { access.flush(); access.close(); return handle.getFile(); },
+      abandon() { try { access.close(); } catch { /* already closed */ } },
+    };
+  }
+  const parts = [];
+  return {
+    onDisk: false,
+    write(bytes) { parts.push(bytes.slice()); },
+    async finish() { return new Blob(parts); },
+    abandon() { parts.length = 0; },
   };
-  engine.writeOutput = (ptr, length) => { outputParts.push(engine.HEAPU8.slice(ptr, ptr + length)); };
-  engine.writeErrors = (ptr, length) => { errorParts.push(engine.HEAPU8.slice(ptr, ptr + length)); };
+}
+
+// The private folder for the runs' files, with the files of runs that no
+// page holds any more removed (each page holds a lock named after its run
+// for as long as it offers that run's files). None where the browser has no
+// private file system or no synchronous handles.
+async function runFolder() {
+  let folder;
+  try {
+    if (typeof FileSystemFileHandle === 'undefined' ||
+        !('createSyncAccessHandle' in FileSystemFileHandle.prototype)) return null;
+    folder = await (await navigator.storage.getDirectory()).getDirectoryHandle(FOLDER, { create: true });
+  } catch {
+    return null;
+  }
+  if (navigator.locks) {
+    const held = new Set((await navigator.locks.query()).held.map((l) => l.name));
+    for await (const name of folder.keys()) {
+      const run = name.replace(/(-refused\.txt|\.csv)$/, '');
+      if (!held.has(`${FOLDER}:${run}`)) {
+        await folder.removeEntry(name).catch(() => { /* still open elsewhere: next time */ });
+      }
+    }
+  }
+  return folder;
+}
+
+async function run({ file, id }) {
+  const engine = await enginePromise;
+  const folder = await runFolder();
+  const results = await openStore(folder, `${id}.csv`);
+  const refusals = await openStore(folder, `${id}-refused.txt`);
+  const reader = new FileReaderSync();
+  const decoder = new TextDecoder();
+  const notes = [];
+  let failure = null;   // why the run could not be completed, once it cannot
+  let offset = 0;
+  let shown = 0;
+  let lastReport = performance.now();
+  const fail = (why) => { failure ??= why; return 0; };
+  const report = () => {
+    lastReport = performance.now();
+    self.postMessage({ kind: 'progress', read: offset, total: file.size,
+      rows: engine._aerimon_csv_rows(), refused: engine._aerimon_csv_refused() });
+  };
+
+  // The file is read a few mebibytes at a time (each read is a round trip
+  // to the browser's file store) and handed to the engine in the smaller
+  // pieces it asks for, so that the progress is looked at often. A failure
+  // on any side ends the input, so that the run stops there.
+  let chunk = new Uint8Array(0);
+  let chunkAt = 0;
+  engine.readInput = (ptr, capacity) => {
+    if (failure) return 0;
+    if (performance.now() - lastReport >= PROGRESS_EVERY_MS) report();
+    if (chunkAt === chunk.length) {
+      if (offset >= file.size) return 0;
+      try {
+        chunk = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + READ_BYTES)));
+      } catch (error) {
+        return fail(`the file could not be read (${error.message})`);
+      }
+      chunkAt = 0;
+      if (chunk.length === 0) return fail('the file could not be read (it became shorter)');
+    }
+    const piece = chunk.subarray(chunkAt, chunkAt + capacity);
+    engine.HEAPU8.set(piece, ptr);
+    chunkAt += piece.length;
+    offset += piece.length;
+    return piece.length;
+  };
+  engine.writeOutput = (ptr, length) => {
+    try {
+      results.write(engine.HEAPU8.subarray(ptr, ptr + length));
+      return 1;
+    } catch (error) {
+      return fail(`the results could not be kept: ${error.message}`);
+    }
+  };
+  // Whole lines of refusals; the first of them are also sent to be shown.
+  engine.writeRefusals = (ptr, length) => {
+    const bytes = engine.HEAPU8.subarray(ptr, ptr + length);
+    if (shown < SHOWN_REFUSALS) {
+      const lines = decoder.decode(bytes).split('\n').slice(0, -1).slice(0, SHOWN_REFUSALS - shown);
+      shown += lines.length;
+      self.postMessage({ kind: 'refusals', lines });
+    }
+    try {
+      refusals.write(bytes);
+      return 1;
+    } catch (error) {
+      return fail(`the refusals could not be kept: ${error.message}`);
+    }
+  };
+  engine.writeNote = (text) => { notes.push(text); };
+
   const status = engine._aerimon_csv_run();
-  const result = new Blob(outputParts, { type: 'text/csv' });
-  const errors = new TextDecoder().decode(await new Blob(errorParts).arrayBuffer());
-  self.postMessage({ kind: 'done', status, result, errors, total: file.size });
+  report();
+  if (failure) {
+    results.abandon();
+    refusals.abandon();
+    self.postMessage({ kind: 'failed', why: failure });
+    return;
+  }
+  const rows = engine._aerimon_csv_rows();
+  const refused = engine._aerimon_csv_refused();
+  self.postMessage({ kind: 'done', status, rows, refused, notes, onDisk: results.onDisk,
+    result: await results.finish(), refusals: await refusals.finish() });
   // Then the chart of the states, laid out by the engine; its density
   // raster as a copy of the engine's pixels.
   engine._aerimon_chart_layout();
@@ -41,4 +181,4 @@ self.onmessage = async (event) => {
   const at = engine._aerimon_chart_density() >> 2;
   const density = engine.HEAPU32.slice(at, at + size);
   self.postMessage({ kind: 'chart', scene, density }, [density.buffer]);
-};
+}
