@@ -6,7 +6,9 @@
 //   node page_bench.mjs SITE AERIMON_CALC FILE ROUNDS ENGINE_BENCH_DIR NATIVE_GRID_TOOL
 import { createRequire } from 'node:module';
 import { spawnSync, execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 const require = createRequire(new URL('../../tests/web/package.json', import.meta.url));
 const { chromium } = require('playwright-core');
@@ -16,7 +18,10 @@ const [site, calc, file, roundsText, benchDir, gridTool] = process.argv.slice(2)
 const rounds = Number(roundsText);
 const input = readFileSync(file);
 const server = await serveFolder(site);
-const browser = await chromium.launch({
+// A profile on disk, as a user's browser has (a private window keeps the
+// page's private files, where the batch panel puts its results, in memory).
+const profile = mkdtempSync(join(tmpdir(), 'aerimon-bench-profile-'));
+const browser = await chromium.launchPersistentContext(profile, {
   executablePath: process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim(),
   args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--no-first-run'],
@@ -46,7 +51,7 @@ for (let round = 0; round <= rounds; ++round) {
   await page.evaluate(() => { document.body.dataset.batchStatus = ''; });
   t0 = performance.now();
   await page.setInputFiles('#csvInput', file);
-  await page.waitForFunction(() => document.body.dataset.batchStatus !== '', null, { timeout: 300000, polling: 'raf' });
+  await page.waitForFunction(() => Boolean(document.body.dataset.batchStatus), null, { timeout: 300000, polling: 'raf' });
   const inPage = (performance.now() - t0) / 1000;
   await page.waitForFunction(() => document.body.dataset.chartDrawn === 'true', null, { timeout: 300000, polling: 'raf' });
   const withChart = (performance.now() - t0) / 1000;
@@ -69,3 +74,4 @@ await benchServer.close();
 console.log(JSON.stringify(times));
 await browser.close();
 await server.close();
+rmSync(profile, { recursive: true, force: true });

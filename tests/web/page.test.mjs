@@ -509,7 +509,8 @@ test('a file changed while it is read fails the run, which says so', async () =>
   writeFileSync(file, '21,15\n');
   await page.waitForSelector('body[data-batch-status]', { timeout: 60000 });
   assert.equal(await page.getAttribute('body', 'data-batch-status'), 'failed');
-  assert.match(await page.textContent('#csvStatus'), /^The computation failed: the file could not be read \(.+\)\.$/);
+  assert.equal(await page.textContent('#csvStatus'),
+    'The computation failed: the file could not be read (it changed while it was read).');
   assert.equal(await page.isVisible('#csvResult'), false);
   await page.close();
 });

@@ -18,7 +18,19 @@ const PROGRESS_EVERY_MS = 100;
 const READ_BYTES = 4 << 20;       // read from the file at a time
 const FOLDER = 'aerimon-batch';
 
+// With stack switching (WebAssembly.Suspending) the engine waits for each
+// read of the file without blocking the worker, which reads the file as a
+// stream into one buffer used again and again. A synchronous run instead
+// takes a new buffer from FileReaderSync for each read and never gives the
+// garbage collector a turn: it leaves them all behind until it ends (about
+// 200 MB for a 300 MB file).
+const canSuspend = typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
+
 let enginePromise = null;
+let folderPromise = null;
+let suspendingRun = null;   // the engine's run, where it can wait for its reads
+let readInput = null;       // the present run's reader
+let running = false;
 
 self.onmessage = (event) => {
   const m = event.data;
@@ -27,14 +39,23 @@ self.onmessage = (event) => {
       // The code was compiled by the page; nothing is fetched here.
       locateFile: (name) => name,
       instantiateWasm(imports, done) {
-        WebAssembly.instantiate(m.wasm, imports).then((instance) => done(instance, m.wasm),
-          (error) => self.postMessage({ kind: 'failed', why: `the engine did not start (${error.message})` }));
+        if (canSuspend) {
+          imports.env.aerimon_read_input = new WebAssembly.Suspending((ptr, capacity) => readInput(ptr, capacity));
+        }
+        WebAssembly.instantiate(m.wasm, imports).then((instance) => {
+          if (canSuspend) suspendingRun = WebAssembly.promising(instance.exports.aerimon_csv_run);
+          done(instance, m.wasm);
+        }, (error) => self.postMessage({ kind: 'failed', why: `the engine did not start (${error.message})` }));
         return {};
       },
     });
-    enginePromise.then(() => self.postMessage({ kind: 'ready' }));
-  } else if (m.kind === 'run') {
-    run(m).catch((error) => self.postMessage({ kind: 'failed', why: String(error?.message ?? error) }));
+    folderPromise = runFolder();
+    Promise.all([enginePromise, folderPromise]).then(() => self.postMessage({ kind: 'ready' }));
+  } else if (m.kind === 'run' && !running) {
+    // One run at a time (the page starts a new worker to replace a run).
+    running = true;
+    run(m).catch((error) => self.postMessage({ kind: 'failed', why: String(error?.message ?? error) }))
+      .finally(() => { running = false; });
   }
 };
 
@@ -54,7 +75,7 @@ async function openStore(folder, name) {
         at += written;
         if (written !== bytes.length) throw new Error('the browser\'s storage for this page is full');
       },
-      async finish() { access.flush(); access.close(); return handle.getFile(); },
+      async finish() { access.close(); return handle.getFile(); },
       abandon() { try { access.close(); } catch { /* already closed */ } },
     };
   }
@@ -69,8 +90,8 @@ async function openStore(folder, name) {
 
 // The private folder for the runs' files, with the files of runs that no
 // page holds any more removed (each page holds a lock named after its run
-// for as long as it offers that run's files). None where the browser has no
-// private file system or no synchronous handles.
+// for as long as it offers that run's files), once for each worker. None
+// where the browser has no private file system or no synchronous handles.
 async function runFolder() {
   let folder;
   try {
@@ -92,12 +113,55 @@ async function runFolder() {
   return folder;
 }
 
-async function run({ file, id }) {
-  const engine = await enginePromise;
-  const folder = await runFolder();
-  const results = await openStore(folder, `${id}.csv`);
-  const refusals = await openStore(folder, `${id}-refused.txt`);
+const CHANGED = 'it changed while it was read';
+
+// The next bytes of the file, or null at its end: read synchronously, or
+// as a stream into one buffer (each chunk is used up before the next read
+// takes its buffer back).
+function syncReader(file) {
   const reader = new FileReaderSync();
+  let offset = 0;
+  return () => {
+    if (offset >= file.size) return null;
+    const bytes = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + READ_BYTES)));
+    if (bytes.length === 0) throw new Error(CHANGED);
+    offset += bytes.length;
+    return bytes;
+  };
+}
+
+function streamReader(file) {
+  const stream = file.stream();
+  let reader;
+  try {
+    reader = stream.getReader({ mode: 'byob' });
+  } catch {
+    reader = stream.getReader();
+  }
+  const byob = typeof ReadableStreamBYOBReader === 'function' && reader instanceof ReadableStreamBYOBReader;
+  let buffer = new ArrayBuffer(READ_BYTES);
+  let read = 0;
+  return async () => {
+    for (;;) {
+      const { value, done } = byob ? await reader.read(new Uint8Array(buffer)) : await reader.read();
+      // A file changed on disk after it was chosen ends its stream early,
+      // without an error: only its length tells.
+      if (done) {
+        if (read !== file.size) throw new Error(CHANGED);
+        return null;
+      }
+      if (byob) buffer = value.buffer;
+      read += value.length;
+      if (read > file.size) throw new Error(CHANGED);
+      if (value.length) return value;
+    }
+  };
+}
+
+async function run({ file, id }) {
+  const [engine, folder] = await Promise.all([enginePromise, folderPromise]);
+  const [results, refusals] = await Promise.all(
+    [openStore(folder, `${id}.csv`), openStore(folder, `${id}-refused.txt`)]);
   const decoder = new TextDecoder();
   const notes = [];
   let failure = null;   // why the run could not be completed, once it cannot
@@ -115,27 +179,38 @@ async function run({ file, id }) {
   // to the browser's file store) and handed to the engine in the smaller
   // pieces it asks for, so that the progress is looked at often. A failure
   // on any side ends the input, so that the run stops there.
+  const nextChunk = canSuspend ? streamReader(file) : syncReader(file);
   let chunk = new Uint8Array(0);
   let chunkAt = 0;
-  engine.readInput = (ptr, capacity) => {
-    if (failure) return 0;
-    if (performance.now() - lastReport >= PROGRESS_EVERY_MS) report();
-    if (chunkAt === chunk.length) {
-      if (offset >= file.size) return 0;
-      try {
-        chunk = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + READ_BYTES)));
-      } catch (error) {
-        return fail(`the file could not be read (${error.message})`);
-      }
-      chunkAt = 0;
-      if (chunk.length === 0) return fail('the file could not be read (it became shorter)');
-    }
+  const serve = (ptr, capacity) => {
     const piece = chunk.subarray(chunkAt, chunkAt + capacity);
     engine.HEAPU8.set(piece, ptr);
     chunkAt += piece.length;
     offset += piece.length;
     return piece.length;
   };
+  const refill = (next, ptr, capacity) => {
+    if (next === null) return 0;
+    chunk = next;
+    chunkAt = 0;
+    return serve(ptr, capacity);
+  };
+  const unreadable = (error) => fail(`the file could not be read (${error.message})`);
+  readInput = (ptr, capacity) => {
+    if (failure) return 0;
+    if (performance.now() - lastReport >= PROGRESS_EVERY_MS) report();
+    if (chunkAt < chunk.length) return serve(ptr, capacity);
+    let next;
+    try {
+      next = nextChunk();
+    } catch (error) {
+      return unreadable(error);
+    }
+    // A promise makes a suspending run wait for it.
+    if (next instanceof Promise) return next.then((bytes) => refill(bytes, ptr, capacity), unreadable);
+    return refill(next, ptr, capacity);
+  };
+  engine.readInput = readInput;
   engine.writeOutput = (ptr, length) => {
     try {
       results.write(engine.HEAPU8.subarray(ptr, ptr + length));
@@ -161,7 +236,7 @@ async function run({ file, id }) {
   };
   engine.writeNote = (text) => { notes.push(text); };
 
-  const status = engine._aerimon_csv_run();
+  const status = suspendingRun ? await suspendingRun() : engine._aerimon_csv_run();
   report();
   if (failure) {
     results.abandon();
