@@ -170,8 +170,8 @@ class MessageBuffer final : public std::streambuf {
   bool failed_ = false;
 };
 
-// Counts the computed rows as their states go by, and hands every state on
-// to the chart's collection.
+// Counts the computed rows as their states go by (a record without a state
+// is no computed row), and hands every point on to the chart's collection.
 class CountingSink final : public cli::StateSink {
  public:
   explicit CountingSink(cli::StateSink& next) : next_(next) {}
@@ -180,7 +180,7 @@ class CountingSink final : public cli::StateSink {
     return next_.Summarise(inputs, texts);
   }
   void Add(const Point& point) override {
-    ++rows_;
+    if (point.kind == cli::RecordKind::kComputed) ++rows_;
     next_.Add(point);
   }
   void Complete() override { next_.Complete(); }
@@ -217,7 +217,8 @@ std::optional<MessageBuffer> g_messages;
 extern "C" {
 
 // Runs the whole file; gives the batch tool's exit status (0: every row
-// written, 1: rows refused or a stream failed). The states also go on a
+// written, 1: rows refused or a stream failed, 2: a first line that names
+// the columns wrongly, and nothing written). The states also go on a
 // chart, drawn as the batch tool draws it for the first row's pressure:
 // aerimon_chart_layout then lays it out. While it runs and after it,
 // aerimon_csv_rows and aerimon_csv_refused count the rows computed and

@@ -432,6 +432,22 @@ test('the batch panel refuses the rows the batch tool refuses, with its messages
   await page.close();
 });
 
+test('a first line that names the columns wrongly: nothing computed, and the page says why', async () => {
+  await openPage();
+  const bytes = Buffer.from('dry,dry\n20,14\n');
+  const file = join(work, 'wrong-names.csv');
+  writeFileSync(file, bytes);
+  const native = spawnSync(calc, ['--csv'], { input: bytes });
+  assert.equal(native.status, 2);
+  await page.setInputFiles('#csvInput', file);
+  await page.waitForSelector('body[data-batch-status]');
+  assert.equal(await page.getAttribute('body', 'data-batch-status'), '2');
+  assert.equal(await page.textContent('#csvStatus'),
+    `Nothing computed: ${withoutToolPrefix(native.stderr.toString()).trimEnd()}.`);
+  assert.equal(await page.isVisible('#csvResult'), false);
+  await page.close();
+});
+
 // The main thread's longest task and longest animation frame since `since`
 // (performance.now() of the page), as the browser's own observers saw them.
 async function longestMainThreadWork(since) {

@@ -105,6 +105,7 @@ export function setUpBatch() {
   let runs = 0;          // runs started, so that a replaced run's late steps are dropped
   let offer = null;      // what the page offers of the last run: { id, release, urls }
   const pending = [];    // batches of refusals not yet shown
+  let firstRefusal = null;
   let drawing = false;
 
   parts.then((p) => startWorker(p)).then((w) => { if (!worker) worker = w; else w.terminate(); },
@@ -134,6 +135,7 @@ export function setUpBatch() {
   function clearView(request) {
     withdrawOffer();
     pending.length = 0;
+    firstRefusal = null;
     ui.result.hidden = true;
     ui.refusals.hidden = true;
     ui.errors.hidden = true;
@@ -205,7 +207,14 @@ export function setUpBatch() {
       ui.progress.value = m.total > 0 ? m.read / m.total : 1;
       ui.progress.textContent = `${rows(m.rows)} computed, ${count(m.refused)} refused`;
     } else if (m.kind === 'refusals') {
+      firstRefusal ??= m.lines[0];
       showRefusals(m.lines);
+    } else if (m.kind === 'done' && m.status === 2) {
+      // A first line that names the columns wrongly: nothing was written.
+      ui.progress.hidden = true;
+      pending.length = 0;
+      ui.status.textContent = `Nothing computed: ${firstRefusal}.`;
+      document.body.dataset.batchStatus = '2';
     } else if (m.kind === 'done') {
       ui.progress.hidden = true;
       const stem = request.file.name.replace(/\.[^.]*$/, '');
