@@ -61,8 +61,11 @@ TEST_F(SurfaceTest, FramesAndCaptionLabelsShowTheWindowsGrey) {
     EXPECT_LT(darkest, 185) << "no outline";
   }
   for (const ControlDefinition& def : Controls()) {
-    const window::ControlKind kind = def.row.kind;
-    if (!window::IsLabel(kind) || kind == window::ControlKind::ResultLabel) continue;
+    using window::ControlKind;
+    const ControlKind kind = def.row.kind;
+    if (kind != ControlKind::Caption && kind != ControlKind::CentredCaption &&
+        kind != ControlKind::PlainCaption)
+      continue;
     const QLabel* label = ui->*std::get<QLabel * Widgets::*>(def.member);
     SCOPED_TRACE(def.row.name);
     // The label's top corners, above its text.
