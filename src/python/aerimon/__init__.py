@@ -194,7 +194,7 @@ def _frame_input(df, argument, value, default_allowed):
 
 
 def frame(df, dry="dry", wet="wet", *, pressure=STANDARD_PRESSURE, velocity=0.0,
-          reference=False, prefix="", jobs=1):
+          reference=False, columns=None, prefix="", jobs=1):
     """A new DataFrame: `df` with the calculator's figures appended.
 
     dry, wet: the names of df's columns of dry- and wet-bulb temperatures
@@ -202,9 +202,12 @@ def frame(df, dry="dry", wet="wet", *, pressure=STANDARD_PRESSURE, velocity=0.0,
     number for every row. A column may hold numbers or text; text is read
     exactly as the batch tool reads a CSV field.
 
-    Appends the columns of :func:`compute` (:data:`COLUMNS`), with
-    reference=True also :data:`REFERENCE_COLUMNS`, and ``note``: each named
-    with `prefix` in front. A row the tool would refuse gets NaN figures and
+    Appends the columns of :func:`compute` (:data:`COLUMNS`, or those of
+    them that `columns` names), with reference=True also
+    :data:`REFERENCE_COLUMNS`, and ``note``; each named with `prefix` in
+    front. A name the frame already has is an error (a frame of the tool's
+    input columns has ``pressure`` and ``velocity``: give prefix=, or leave
+    them out of `columns`). A row the tool would refuse gets NaN figures and
     the tool's reason in ``note``; the other rows' ``note`` is ''.
     """
     pandas = _pandas()
@@ -212,23 +215,31 @@ def frame(df, dry="dry", wet="wet", *, pressure=STANDARD_PRESSURE, velocity=0.0,
         raise ValueError(f"df must be a pandas DataFrame, not {type(df).__name__}")
     if not isinstance(prefix, str):
         raise ValueError(f"prefix must be a str, not {prefix!r}")
+    known = list(COLUMNS) + (list(REFERENCE_COLUMNS) if reference else [])
+    if columns is None:
+        names = known
+    else:
+        names = [columns] if isinstance(columns, str) else list(columns)
+        unknown = [name for name in names if name not in known]
+        if unknown:
+            raise ValueError(f"columns: no computed column named {', '.join(map(repr, unknown))}")
+    names = names + ["note"]
+    taken = [prefix + name for name in names if prefix + name in df.columns]
+    if taken:
+        raise ValueError(f"the frame already has columns named {', '.join(taken)}; give "
+                         "prefix= to name the computed ones apart, or columns= to leave them out")
     inputs = (_frame_input(df, "dry", dry, False), _frame_input(df, "wet", wet, False),
               _frame_input(df, "pressure", pressure, True),
               _frame_input(df, "velocity", velocity, True))
     count, jobs = len(df), _jobs(jobs)
-    names = list(COLUMNS) + (list(REFERENCE_COLUMNS) if reference else []) + ["note"]
-    taken = [prefix + name for name in names if prefix + name in df.columns]
-    if taken:
-        raise ValueError(f"the frame already has columns named {', '.join(taken)}; "
-                         "give prefix= to name the computed ones apart")
-    columns, notes = _core.numbers(*inputs, count, jobs)
-    if reference:
+    computed, notes = _core.numbers(*inputs, count, jobs)
+    if any(name in REFERENCE_COLUMNS for name in names):
         figures, _ = _core.reference(*inputs, count, jobs)
-        columns.update(figures)
-    columns["note"] = _notes(notes, count)
-    computed = pandas.DataFrame({prefix + name: columns[name] for name in names},
+        computed.update(figures)
+    computed["note"] = _notes(notes, count)
+    appended = pandas.DataFrame({prefix + name: computed[name] for name in names},
                                 index=df.index, copy=False)
-    return pandas.concat([df, computed], axis=1)
+    return pandas.concat([df, appended], axis=1)
 
 
 # ---------------------------------------------------------------- charts

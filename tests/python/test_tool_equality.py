@@ -1,0 +1,114 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The package's figures against aerimon-calc's for the same rows: the texts
+byte for byte, the numbers bit for bit the numbers those texts read, the
+reference columns likewise."""
+import io
+import subprocess
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import aerimon
+from conftest import CALC, MARKERS, assert_same_bits, csv_rows
+
+
+def grid():
+    """Every state of the bars: dry 0.0 to 60.0, wet 0.0 up to dry (180,901)."""
+    dry, wet = np.divmod(np.arange(601 * 601), 601)
+    keep = wet <= dry
+    return dry[keep] / 10, wet[keep] / 10
+
+
+def random_states(count, seed):
+    """States anywhere in the bars' ranges at 50 to 120 kPa, as arbitrary
+    doubles (most not on the bars' tenths) and a few written in tenths."""
+    rng = np.random.default_rng(seed)
+    dry = rng.uniform(0, 60, count)
+    wet = dry * rng.uniform(0, 1, count)
+    pressure = rng.uniform(50, 120, count)
+    velocity = rng.uniform(0, 40, count)
+    tenths = rng.random(count) < 0.1
+    dry[tenths], wet[tenths] = np.round(dry[tenths], 1), np.floor(wet[tenths] * 10) / 10
+    return dry, wet, pressure, velocity
+
+
+CASES = {
+    "grid": lambda: (*grid(), np.float64(101.325), np.float64(0.0)),
+    "random_50_120_kPa": lambda: random_states(100_000, 20261226),
+}
+
+
+def read_tool_csv(output):
+    """The tool's CSV output as numbers, exactly rounded, NaN for a marker or
+    an empty field."""
+    return pd.read_csv(io.BytesIO(output), keep_default_na=False, na_values=MARKERS + ("",),
+                       float_precision="round_trip", dtype=np.float64)
+
+
+@pytest.fixture(scope="module", params=sorted(CASES))
+def states(request):
+    dry, wet, pressure, velocity = CASES[request.param]()
+    count = len(dry)
+    rows = csv_rows(dry, wet, np.broadcast_to(pressure, count),
+                    np.broadcast_to(velocity, count)).encode()
+    plain = subprocess.run([CALC, "--csv"], input=rows, capture_output=True, check=True).stdout
+    compared = subprocess.run([CALC, "--csv", "--reference"], input=rows, capture_output=True,
+                              check=True).stdout
+    return (dry, wet, pressure, velocity), plain, compared
+
+
+def test_texts_are_the_tools_byte_for_byte(states):
+    (dry, wet, pressure, velocity), plain, _ = states
+    texts = aerimon.compute_texts(dry, wet, pressure=pressure, velocity=velocity)
+    assert (texts["note"] == "").all()
+    written = pd.DataFrame({name: texts[name] for name in aerimon.COLUMNS})
+    assert written.to_csv(index=False, lineterminator="\n").encode() == plain
+
+
+def test_numbers_are_those_the_texts_read(states):
+    (dry, wet, pressure, velocity), plain, _ = states
+    numbers = aerimon.compute(dry, wet, pressure=pressure, velocity=velocity)
+    tool = read_tool_csv(plain)
+    for name in aerimon.COLUMNS:
+        assert_same_bits(numbers[name], tool[name].to_numpy(), name)
+
+
+def test_reference_is_the_tools(states):
+    (dry, wet, pressure, velocity), _, compared = states
+    figures = aerimon.reference(dry, wet, pressure=pressure, velocity=velocity)
+    tool = read_tool_csv(compared)
+    for name in aerimon.REFERENCE_COLUMNS:
+        assert_same_bits(figures[name], tool[name].to_numpy(), name)
+
+
+def test_frame_appends_the_same_numbers():
+    dry, wet, pressure, velocity = random_states(2_000, 7)
+    df = pd.DataFrame({"t": dry, "tw": wet, "p": pressure}, index=np.arange(2_000) * 3)
+    out = aerimon.frame(df, "t", "tw", pressure="p", velocity=velocity[0], reference=True)
+    numbers = aerimon.compute(dry, wet, pressure=pressure, velocity=velocity[0])
+    figures = aerimon.reference(dry, wet, pressure=pressure, velocity=velocity[0])
+    assert list(out.columns) == (["t", "tw", "p"] + list(aerimon.COLUMNS) +
+                                 list(aerimon.REFERENCE_COLUMNS) + ["note"])
+    assert (out.index == df.index).all()
+    for name in aerimon.COLUMNS:
+        assert_same_bits(out[name].to_numpy(), numbers[name], name)
+    for name in aerimon.REFERENCE_COLUMNS:
+        assert_same_bits(out[name].to_numpy(), figures[name], name)
+
+
+def test_arguments_broadcast():
+    # One wet bulb per column, one pressure per row: the same as each state
+    # given alone.
+    dry = np.array([[20.0, 25.0, 30.0], [20.0, 25.0, 30.0]])
+    wet = np.array([10.0, 15.0, 20.0])
+    pressure = np.array([[101.325], [90.0]])
+    got = aerimon.compute(dry, wet, pressure=pressure)
+    assert got["rh"].shape == (2, 3)
+    for i in range(2):
+        for j in range(3):
+            one = aerimon.compute(dry[i, j], wet[j], pressure=pressure[i, 0])
+            for name in aerimon.COLUMNS:
+                assert_same_bits(got[name][i, j], one[name], name)
+    assert isinstance(aerimon.compute(20, 14)["rh"], np.floating)
+    assert aerimon.compute_texts(20, 14)["rh"] == "51.02"
