@@ -41,7 +41,8 @@ void RenumberSurfaceIds(std::string& svg) {
     // The next id or reference: id="surfaceN", id="imageN", href="#imageN".
     std::size_t next = std::string::npos;
     std::size_t nameEnd = 0;
-    for (std::string_view name : {"id=\"surface", "id=\"image", "href=\"#surface", "href=\"#image"}) {
+    for (std::string_view name :
+         {"id=\"surface", "id=\"image", "href=\"#surface", "href=\"#image"}) {
       const std::size_t found = svg.find(name, at);
       if (found < next) {
         next = found;
@@ -65,8 +66,8 @@ void RenumberSurfaceIds(std::string& svg) {
 
 }  // namespace
 
-std::string DrawChart(const StateColumns& states, chart::ChartSettings settings,
-                      bool pressureGiven, chart::Format format) {
+std::string DrawChart(const StateColumns& states, chart::ChartSettings settings, bool pressureGiven,
+                      chart::Format format) {
   if (pressureGiven) {
     if (const auto why = chart::SettingsProblem(settings)) throw ChartProblem(std::string(*why));
   }

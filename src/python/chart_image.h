@@ -24,7 +24,7 @@ class ChartProblem : public std::invalid_argument {
 // pressureGiven and otherwise for the first such state's pressure. Throws
 // ChartProblem when the settings or that pressure give no chart, and
 // std::runtime_error when cairo fails.
-std::string DrawChart(const StateColumns& states, chart::ChartSettings settings,
-                      bool pressureGiven, chart::Format format);
+std::string DrawChart(const StateColumns& states, chart::ChartSettings settings, bool pressureGiven,
+                      chart::Format format);
 
 }  // namespace aerimon::python

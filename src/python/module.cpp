@@ -46,7 +46,8 @@ InputColumn ToColumn(const py::handle& value, const char* name, std::size_t coun
     throw py::type_error(std::string(name) + ": a 1-D float64 array or a list of str");
   }
   Numbers numbers = py::reinterpret_borrow<Numbers>(value);
-  if (numbers.ndim() != 1 || (numbers.size() != 1 && static_cast<std::size_t>(numbers.size()) != count)) {
+  if (numbers.ndim() != 1 ||
+      (numbers.size() != 1 && static_cast<std::size_t>(numbers.size()) != count)) {
     throw py::value_error(std::string(name) + ": " + std::to_string(numbers.size()) +
                           " values for " + std::to_string(count) + " states");
   }
@@ -54,12 +55,20 @@ InputColumn ToColumn(const py::handle& value, const char* name, std::size_t coun
   return InputColumn::Numbers(numbers.data(), static_cast<std::size_t>(numbers.size()));
 }
 
-Inputs ReadInputs(const py::handle& dry, const py::handle& wet, const py::handle& pressure,
-                  const py::handle& velocity, std::size_t count) {
+cli::HumidityKind HumidityKindNamed(const std::string& name) {
+  if (name == "wet") return cli::HumidityKind::kWetBulb;
+  if (name == "rh") return cli::HumidityKind::kRelativeHumidity;
+  if (name == "dew") return cli::HumidityKind::kDewPoint;
+  throw py::value_error("the humidity is 'wet', 'rh' or 'dew', not '" + name + "'");
+}
+
+Inputs ReadInputs(const py::handle& dry, const std::string& kind, const py::handle& humidity,
+                  const py::handle& pressure, const py::handle& velocity, std::size_t count) {
   Inputs inputs;
   inputs.held.reserve(4);
   inputs.states.dry = ToColumn(dry, "dry", count, inputs.held);
-  inputs.states.wet = ToColumn(wet, "wet", count, inputs.held);
+  inputs.states.humidityKind = HumidityKindNamed(kind);
+  inputs.states.humidity = ToColumn(humidity, kind.c_str(), count, inputs.held);
   inputs.states.pressure = ToColumn(pressure, "pressure", count, inputs.held);
   inputs.states.velocity = ToColumn(velocity, "velocity", count, inputs.held);
   inputs.states.count = count;
@@ -99,15 +108,15 @@ std::array<std::string_view, kReferenceColumnCount> ReferenceNames() {
   return views;
 }
 
-py::tuple Numbers_(py::handle dry, py::handle wet, py::handle pressure, py::handle velocity,
-                   std::size_t count, unsigned jobs) {
-  const Inputs inputs = ReadInputs(dry, wet, pressure, velocity, count);
+py::tuple NumbersOf(py::handle dry, const std::string& kind, py::handle humidity,
+                   py::handle pressure, py::handle velocity, std::size_t count, unsigned jobs) {
+  const Inputs inputs = ReadInputs(dry, kind, humidity, pressure, velocity, count);
   return ComputeInto(inputs, jobs, cli::kCsvColumns, &ComputeNumbers);
 }
 
-py::tuple Reference(py::handle dry, py::handle wet, py::handle pressure, py::handle velocity,
-                    std::size_t count, unsigned jobs) {
-  const Inputs inputs = ReadInputs(dry, wet, pressure, velocity, count);
+py::tuple Reference(py::handle dry, const std::string& kind, py::handle humidity,
+                    py::handle pressure, py::handle velocity, std::size_t count, unsigned jobs) {
+  const Inputs inputs = ReadInputs(dry, kind, humidity, pressure, velocity, count);
   return ComputeInto(inputs, jobs, ReferenceNames(), &ComputeReference);
 }
 
@@ -129,9 +138,9 @@ py::array ToStrArray(const TextColumn& column, std::size_t count) {
   return array;
 }
 
-py::tuple Texts(py::handle dry, py::handle wet, py::handle pressure, py::handle velocity,
-                std::size_t count, unsigned jobs) {
-  const Inputs inputs = ReadInputs(dry, wet, pressure, velocity, count);
+py::tuple Texts(py::handle dry, const std::string& kind, py::handle humidity, py::handle pressure,
+                py::handle velocity, std::size_t count, unsigned jobs) {
+  const Inputs inputs = ReadInputs(dry, kind, humidity, pressure, velocity, count);
   TextColumns texts;
   std::vector<Note> notes;
   {
@@ -146,10 +155,11 @@ py::tuple Texts(py::handle dry, py::handle wet, py::handle pressure, py::handle 
   return py::make_tuple(columns, NotesToList(notes));
 }
 
-py::bytes Chart(py::handle dry, py::handle wet, py::handle pressure, py::handle velocity,
-                std::size_t count, const std::string& style, std::optional<double> chartPressure,
-                std::optional<double> maxMoisture, bool reference, const std::string& format) {
-  const Inputs inputs = ReadInputs(dry, wet, pressure, velocity, count);
+py::bytes Chart(py::handle dry, const std::string& kind, py::handle humidity, py::handle pressure,
+                py::handle velocity, std::size_t count, const std::string& style,
+                std::optional<double> chartPressure, std::optional<double> maxMoisture,
+                bool reference, const std::string& format) {
+  const Inputs inputs = ReadInputs(dry, kind, humidity, pressure, velocity, count);
   chart::ChartSettings settings;
   if (style == "psychrometric") {
     settings.style = chart::Style::Psychrometric;
@@ -191,16 +201,16 @@ PYBIND11_MODULE(_core, m) {
   for (const std::string& name : ReferenceColumnNames()) referenceColumns.append(name);
   m.attr("reference_columns") = py::tuple(referenceColumns);
 
-  m.def("numbers", &Numbers_, py::arg("dry"), py::arg("wet"), py::arg("pressure"),
-        py::arg("velocity"), py::arg("count"), py::arg("jobs"),
+  m.def("numbers", &NumbersOf, py::arg("dry"), py::arg("kind"), py::arg("humidity"),
+        py::arg("pressure"), py::arg("velocity"), py::arg("count"), py::arg("jobs"),
         "The numbers the texts read, NaN for a marker or a refused state.");
-  m.def("texts", &Texts, py::arg("dry"), py::arg("wet"), py::arg("pressure"),
+  m.def("texts", &Texts, py::arg("dry"), py::arg("kind"), py::arg("humidity"), py::arg("pressure"),
         py::arg("velocity"), py::arg("count"), py::arg("jobs"),
         "The 14 texts of aerimon-calc --csv, empty for a refused state.");
-  m.def("reference", &Reference, py::arg("dry"), py::arg("wet"), py::arg("pressure"),
-        py::arg("velocity"), py::arg("count"), py::arg("jobs"),
+  m.def("reference", &Reference, py::arg("dry"), py::arg("kind"), py::arg("humidity"),
+        py::arg("pressure"), py::arg("velocity"), py::arg("count"), py::arg("jobs"),
         "The numbers of aerimon-calc --reference's ten columns, NaN where empty.");
-  m.def("chart", &Chart, py::arg("dry"), py::arg("wet"), py::arg("pressure"),
+  m.def("chart", &Chart, py::arg("dry"), py::arg("kind"), py::arg("humidity"), py::arg("pressure"),
         py::arg("velocity"), py::arg("count"), py::arg("style"), py::arg("chart_pressure"),
         py::arg("max_moisture"), py::arg("reference"), py::arg("format"),
         "The chart of the states as the bytes of an SVG, PNG or PDF file.");

@@ -179,13 +179,10 @@ std::vector<Note> ComputeReference(const StateColumns& states, unsigned jobs,
           // The numbers the tool's reference fields read.
           const cli::Comparisons comparisons = cli::Compare(inputs, texts);
           for (std::size_t q = 0; q < cli::kComparedCount; ++q) {
-            const cli::Compared quantity = cli::kCompared[q].quantity;
-            const std::string reference =
-                cli::FormatCompared(quantity, comparisons[q].reference);
-            const std::string difference =
-                cli::FormatCompared(quantity, comparisons[q].difference());
-            out[q][i] = TextToNumber(reference).value_or(kNaN);
-            out[cli::kComparedCount + q][i] = TextToNumber(difference).value_or(kNaN);
+            const cli::ComparedTexts written =
+                cli::WriteComparison(cli::kCompared[q].quantity, comparisons[q]);
+            out[q][i] = TextToNumber(written.reference).value_or(kNaN);
+            out[cli::kComparedCount + q][i] = TextToNumber(written.difference).value_or(kNaN);
           }
         },
         [&](std::size_t i, std::string&& message) {

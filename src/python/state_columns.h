@@ -16,14 +16,16 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/humidity_row.h"
 #include "batch/reference_fields.h"
 #include "batch/row_input.h"
+#include "batch/zones.h"
 #include "fields/displayed_texts.h"
 #include "psychro/state.h"
 
 namespace aerimon::python {
 
-// One input of a batch (dry bulb, wet bulb, pressure or velocity): numbers
+// One input of a batch (dry bulb, humidity, pressure or velocity): numbers
 // or texts, one per state, or a single one that every state shares.
 class InputColumn {
  public:
@@ -49,8 +51,11 @@ class InputColumn {
 };
 
 // The four inputs of `count` states. Each column holds `count` values or one.
+// The humidity is a wet bulb (deg C), a relative humidity (%) or a dew point
+// (deg C); the wet bulb of the last two is derived as the tool derives it.
 struct StateColumns {
-  InputColumn dry, wet, pressure, velocity;
+  InputColumn dry, humidity, pressure, velocity;
+  cli::HumidityKind humidityKind = cli::HumidityKind::kWetBulb;
   std::size_t count = 0;
 };
 
@@ -104,12 +109,14 @@ std::array<std::string, kReferenceColumnCount> ReferenceColumnNames();
 template <typename Computed, typename Refused>
 void ForEachState(const StateColumns& states, std::size_t begin, std::size_t end,
                   Computed&& computed, Refused&& refused) {
-  std::array<char, 32> dry, wet, pressure, velocity;
+  std::array<char, 32> dry, humidity, pressure, velocity;
   for (std::size_t i = begin; i < end; ++i) {
-    const cli::TypedState typed{states.dry.TypedAt(i, dry), states.wet.TypedAt(i, wet),
+    const cli::TypedState typed{states.dry.TypedAt(i, dry),
+                                {},
                                 states.pressure.TypedAt(i, pressure),
                                 states.velocity.TypedAt(i, velocity)};
-    cli::StateReading reading = cli::ReadState(typed);
+    cli::StateReading reading = cli::ReadStateWithHumidity(typed, states.humidityKind,
+                                                           states.humidity.TypedAt(i, humidity));
     if (reading.error) {
       refused(i, std::move(*reading.error));
       continue;

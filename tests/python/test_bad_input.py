@@ -86,6 +86,10 @@ def test_compute_refuses_states_alike():
     (lambda: aerimon.compute(20, True), "wet"),
     (lambda: aerimon.compute(20, 14, velocity=np.array(["2020-01-01"], dtype="M8[D]")), "velocity"),
     (lambda: aerimon.compute(20, 14, jobs=0), "jobs"),
+    (lambda: aerimon.compute(20), "humidity once"),
+    (lambda: aerimon.compute(20, 14, rh=50), "wet and rh"),
+    (lambda: aerimon.compute(20, rh=np.zeros(2), pressure=np.zeros(3)), "pressure"),
+    (lambda: aerimon.frame(pd.DataFrame({"dry": [20], "wet": [14]}), rh="h"), "rh"),
     (lambda: aerimon.compute(20, 14, jobs=1.5), "jobs"),
     (lambda: aerimon.frame(pd.DataFrame({"t": [20]}), "t", "tw"), "wet"),
     (lambda: aerimon.frame(pd.DataFrame({"dry": [20], "wet": [14]}), pressure=True), "pressure"),
@@ -104,6 +108,9 @@ def test_computed_columns_named_apart_or_chosen():
     df = pd.DataFrame({"dry": [20], "wet": [14], "rh": [50]})
     out = aerimon.frame(df, prefix="calc_")
     assert out["rh"][0] == 50 and out["calc_rh"][0] == 51.02
+    # The frame's rh column read as the humidity, computed apart from it.
+    out = aerimon.frame(df.assign(rh=[51.02]), rh="rh", prefix="calc_")
+    assert out["calc_wet_c"][0] == 14.0 and out["calc_rh"][0] == 51.02
     out = aerimon.frame(df, columns=["enthalpy", "ref_rh"], reference=True)
     assert list(out.columns) == ["dry", "wet", "rh", "enthalpy", "ref_rh", "note"]
     assert out["enthalpy"][0] == 38.6 and out["ref_rh"][0] == 51.5597

@@ -112,3 +112,36 @@ def test_arguments_broadcast():
                 assert_same_bits(got[name][i, j], one[name], name)
     assert isinstance(aerimon.compute(20, 14)["rh"], np.floating)
     assert aerimon.compute_texts(20, 14)["rh"] == "51.02"
+
+
+@pytest.mark.parametrize("kind, given, header", [
+    ("rh", lambda rng, n: rng.uniform(-1, 101, n), "rh"),
+    ("dew", lambda rng, n: rng.uniform(-45, 61, n), "dew"),
+])
+def test_humidity_given_as_the_tools_named_columns(kind, given, header):
+    # The tool's named columns dry,rh|dew,pressure: the wet bulb derived as
+    # it derives it, or the row refused with its reason.
+    rng = np.random.default_rng(13)
+    count = 20_000
+    dry, humidity = rng.uniform(0, 60, count), given(rng, count)
+    pressure = rng.uniform(50, 120, count)
+    rows = f"dry,{header},pressure\n" + csv_rows(dry, humidity, pressure)
+    run = subprocess.run([CALC, "--csv"], input=rows.encode(), capture_output=True, check=False)
+    texts = aerimon.compute_texts(dry, pressure=pressure, **{kind: humidity})
+    # The tool writes the humidity as given (rh_given, dew_given) first.
+    lines = run.stdout.decode().splitlines()
+    assert lines[0] == f"{header}_given," + ",".join(aerimon.COLUMNS)
+    refused = {}
+    for line in run.stderr.decode().splitlines():
+        number, message = line.removeprefix("aerimon-calc: line ").split(": ", 1)
+        refused[int(number) - 2] = message
+    assert 0 < len(refused) < count
+    assert list(texts["note"]) == [refused.get(i, "") for i in range(count)]
+    good = texts["note"] == ""
+    written = pd.DataFrame({name: texts[name][good] for name in aerimon.COLUMNS})
+    assert written.to_csv(index=False, header=False, lineterminator="\n") == \
+        "".join(line.split(",", 1)[1] + "\n" for line in lines[1:])
+    numbers = aerimon.compute(dry, pressure=pressure, **{kind: humidity})
+    tool = read_tool_csv(run.stdout)
+    for name in aerimon.COLUMNS:
+        assert_same_bits(numbers[name][good], tool[name].to_numpy(), name)

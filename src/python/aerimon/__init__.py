@@ -47,7 +47,8 @@ MAX_JOBS = 256
 
 
 def _jobs(jobs):
-    if isinstance(jobs, bool) or not isinstance(jobs, numbers.Integral) or not 1 <= jobs <= MAX_JOBS:
+    whole = isinstance(jobs, numbers.Integral) and not isinstance(jobs, bool)
+    if not whole or not 1 <= jobs <= MAX_JOBS:
         raise ValueError(f"jobs must be a whole number from 1 to {MAX_JOBS}, not {jobs!r}")
     return int(jobs)
 
@@ -91,25 +92,41 @@ def _notes(notes, count):
     return column
 
 
-def _run(kind, dry, wet, pressure, velocity, jobs):
-    shape, count, flat = _shaped({"dry": _numbers("dry", dry), "wet": _numbers("wet", wet),
+def _humidity(wet, rh, dew):
+    """The one humidity given: (its name, its value)."""
+    given = [(name, value) for name, value in (("wet", wet), ("rh", rh), ("dew", dew))
+             if value is not None]
+    if len(given) != 1:
+        raise ValueError("give the humidity once: wet, or rh= or dew=, not "
+                         + (" and ".join(name for name, _ in given) or "none of them"))
+    return given[0]
+
+
+def _run(compute, dry, wet, rh, dew, pressure, velocity, jobs):
+    kind, humidity = _humidity(wet, rh, dew)
+    shape, count, flat = _shaped({"dry": _numbers("dry", dry), kind: _numbers(kind, humidity),
                                   "pressure": _numbers("pressure", pressure),
                                   "velocity": _numbers("velocity", velocity)})
-    columns, notes = kind(flat["dry"], flat["wet"], flat["pressure"], flat["velocity"],
-                          count, _jobs(jobs))
+    columns, notes = compute(flat["dry"], kind, flat[kind], flat["pressure"], flat["velocity"],
+                             count, _jobs(jobs))
     columns["note"] = _notes(notes, count)
     # A scalar in, a scalar out, as numpy's own functions do.
     return {name: array.reshape(shape)[()] if shape == () else array.reshape(shape)
             for name, array in columns.items()}
 
 
-def compute(dry, wet, *, pressure=STANDARD_PRESSURE, velocity=0.0, jobs=1):
+def compute(dry, wet=None, *, rh=None, dew=None, pressure=STANDARD_PRESSURE, velocity=0.0,
+            jobs=1):
     """The calculator's figures for states given as arrays or scalars.
 
-    dry, wet: dry- and wet-bulb temperatures, deg C (taken to one decimal as
-    the window takes a typed value; 0.0 to 60.0, wet not above dry);
-    pressure: barometric pressure, kPa; velocity: air velocity, m/s (0.0 to
-    40.0). The arguments broadcast against each other.
+    dry: dry-bulb temperature, deg C; the humidity, one of wet: wet-bulb
+    temperature, deg C, rh: relative humidity, %, or dew: dew point, deg C
+    (the last two give the wet bulb as ``aerimon-calc`` derives it from its
+    ``rh`` and ``dew`` columns: the bar position whose shown humidity is
+    nearest); pressure: barometric pressure, kPa; velocity: air velocity, m/s.
+    The temperatures and the velocity are taken to one decimal as the window
+    takes a typed value (0.0 to 60.0 deg C, the wet bulb not above the dry
+    bulb; 0.0 to 40.0 m/s). The arguments broadcast against each other.
 
     Returns a dict of float64 arrays of the broadcast shape, keyed by the
     columns of ``aerimon-calc --csv`` (:data:`COLUMNS`): the numbers the
@@ -117,22 +134,24 @@ def compute(dry, wet, *, pressure=STANDARD_PRESSURE, velocity=0.0, jobs=1):
     refuses, whose reason is in ``note`` ('' for every other state).
     jobs: threads to compute on; the results are the same for any number.
     """
-    return _run(_core.numbers, dry, wet, pressure, velocity, jobs)
+    return _run(_core.numbers, dry, wet, rh, dew, pressure, velocity, jobs)
 
 
-def compute_texts(dry, wet, *, pressure=STANDARD_PRESSURE, velocity=0.0, jobs=1):
+def compute_texts(dry, wet=None, *, rh=None, dew=None, pressure=STANDARD_PRESSURE,
+                  velocity=0.0, jobs=1):
     """As :func:`compute`, but the 14 texts exactly as ``aerimon-calc --csv``
     writes them, as numpy str arrays ('' for a refused state)."""
-    return _run(_core.texts, dry, wet, pressure, velocity, jobs)
+    return _run(_core.texts, dry, wet, rh, dew, pressure, velocity, jobs)
 
 
-def reference(dry, wet, *, pressure=STANDARD_PRESSURE, velocity=0.0, jobs=1):
+def reference(dry, wet=None, *, rh=None, dew=None, pressure=STANDARD_PRESSURE, velocity=0.0,
+              jobs=1):
     """The ASHRAE 2017 handbook's figures for the same states, and the
     calculator's figures less them, as ``aerimon-calc --reference`` writes
     them: a dict keyed by :data:`REFERENCE_COLUMNS` (``ref_rh`` ...
     ``d_dew_point``) of the numbers those fields read, NaN where a field is
     empty, and ``note`` as in :func:`compute`."""
-    return _run(_core.reference, dry, wet, pressure, velocity, jobs)
+    return _run(_core.reference, dry, wet, rh, dew, pressure, velocity, jobs)
 
 
 # ---------------------------------------------------------------- frames
@@ -193,12 +212,14 @@ def _frame_input(df, argument, value, default_allowed):
     return np.array([value], dtype=np.float64)
 
 
-def frame(df, dry="dry", wet="wet", *, pressure=STANDARD_PRESSURE, velocity=0.0,
-          reference=False, columns=None, prefix="", jobs=1):
+def frame(df, dry="dry", wet="wet", *, rh=None, dew=None, pressure=STANDARD_PRESSURE,
+          velocity=0.0, reference=False, columns=None, prefix="", jobs=1):
     """A new DataFrame: `df` with the calculator's figures appended.
 
     dry, wet: the names of df's columns of dry- and wet-bulb temperatures
-    (deg C); pressure (kPa) and velocity (m/s): a column's name, or one
+    (deg C); rh= or dew=: the name of a column of relative humidities (%) or
+    dew points (deg C) to take the wet bulb from, as in :func:`compute`, in
+    place of wet; pressure (kPa) and velocity (m/s): a column's name, or one
     number for every row. A column may hold numbers or text; text is read
     exactly as the batch tool reads a CSV field.
 
@@ -228,7 +249,10 @@ def frame(df, dry="dry", wet="wet", *, pressure=STANDARD_PRESSURE, velocity=0.0,
     if taken:
         raise ValueError(f"the frame already has columns named {', '.join(taken)}; give "
                          "prefix= to name the computed ones apart, or columns= to leave them out")
-    inputs = (_frame_input(df, "dry", dry, False), _frame_input(df, "wet", wet, False),
+    if rh is not None or dew is not None:
+        wet = None
+    kind, humidity = _humidity(wet, rh, dew)
+    inputs = (_frame_input(df, "dry", dry, False), kind, _frame_input(df, kind, humidity, False),
               _frame_input(df, "pressure", pressure, True),
               _frame_input(df, "velocity", velocity, True))
     count, jobs = len(df), _jobs(jobs)
@@ -345,7 +369,9 @@ def chart(result, path=None, *, format=None, pressure=None, max_moisture=None,
     for key, values in zip(("wet_c", "pressure", "velocity"), inputs[1:]):
         if len(values) != count:
             raise ValueError(f"{prefix + key} has {len(values)} values for {count} states")
-    data = _core.chart(*inputs, count, style, _optional_number("pressure", pressure),
+    dry, wet, state_pressure, velocity = inputs
+    data = _core.chart(dry, "wet", wet, state_pressure, velocity, count, style,
+                       _optional_number("pressure", pressure),
                        _optional_number("max_moisture", max_moisture), bool(reference),
                        format.lower())
     drawn = Chart(data, format.lower())
