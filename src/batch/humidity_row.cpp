@@ -70,25 +70,29 @@ StateReading ReadStateWithHumidity(const TypedState& typed, HumidityKind kind,
   StateReading reading = ReadState(given);
   if (reading.error) return reading;
   const std::string_view text = TrimBlanks(humidity);
-  const std::optional<double> value = TextToNumber(text);
-  if (!value || !std::isfinite(*value)) {
+  auto notANumber = [&] {
     reading.error = std::string(HumidityName(kind)) + " " + QuoteForMessage(text) +
                     " is not a number";
     return reading;
-  }
+  };
   const std::int16_t dry = reading.inputs.dryPosition;
-  double percent = *value;
+  double percent = 0;  // a dew point's relative humidity
   std::optional<GivenHumidity> exact;
   if (kind == HumidityKind::kRelativeHumidity) {
+    // As written, however large: one beyond the double range is simply
+    // above any humidity a wet bulb gives.
     exact = GivenHumidity::FromText(text);
+    if (!exact) return notANumber();
   } else {
-    percent = RelativeHumidityOfDewPoint(dry, *value);
+    const std::optional<double> dew = TextToNumber(text);
+    if (!dew || !std::isfinite(*dew)) return notANumber();
+    percent = RelativeHumidityOfDewPoint(dry, *dew);
     exact = GivenHumidity::FromValue(percent);
-  }
-  if (!exact) {
-    reading.error = std::string(HumidityName(kind)) + " " + QuoteForMessage(text) +
-                    " gives no relative humidity";
-    return reading;
+    if (!exact) {
+      reading.error = std::string(HumidityName(kind)) + " " + QuoteForMessage(text) +
+                      " gives no relative humidity";
+      return reading;
+    }
   }
   const double pressure = psychro::ReadPressureText(reading.inputs.pressureText).leading;
   const WetBulbChoice choice = WetBulbForRelativeHumidity(dry, pressure, *exact);

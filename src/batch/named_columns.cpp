@@ -87,14 +87,20 @@ bool SplitCsvFields(std::string_view line, std::vector<std::string_view>& fields
 }
 
 std::string FieldText(std::string_view field) {
+  std::string held;
+  return std::string(AssignFieldText(field, held));
+}
+
+std::string_view AssignFieldText(std::string_view field, std::string& held) {
   field = TrimBlanks(field);
-  if (field.size() < 2 || field.front() != '"' || field.back() != '"') return std::string(field);
-  std::string text;
+  if (field.size() < 2 || field.front() != '"' || field.back() != '"') return field;
+  std::string& text = held;
+  text.clear();
   for (std::size_t i = 1; i + 1 < field.size(); ++i) {
     text += field[i];
     if (field[i] == '"') ++i;  // the second of a doubled quote
   }
-  return std::string(TrimBlanks(text));
+  return TrimBlanks(text);
 }
 
 ColumnNames ReadColumnNames(std::string_view line) {
@@ -183,12 +189,13 @@ void NamedColumnsForm::Process(std::string_view line, RowBuilder& row) const {
                " fields, as the header names them, found " + std::to_string(fields.size()));
     return;
   }
-  const std::string dry = FieldText(fields[layout_.dry]);
-  const std::string humidity = FieldText(fields[layout_.humidity]);
-  std::string pressure, velocity;
+  // The values, unquoted where they were quoted (held here then).
+  thread_local std::string held[4];
+  const std::string_view dry = AssignFieldText(fields[layout_.dry], held[0]);
+  const std::string_view humidity = AssignFieldText(fields[layout_.humidity], held[1]);
   TypedState typed{dry, {}};
-  if (layout_.pressure) typed.pressure = pressure = FieldText(fields[*layout_.pressure]);
-  if (layout_.velocity) typed.velocity = velocity = FieldText(fields[*layout_.velocity]);
+  if (layout_.pressure) typed.pressure = AssignFieldText(fields[*layout_.pressure], held[2]);
+  if (layout_.velocity) typed.velocity = AssignFieldText(fields[*layout_.velocity], held[3]);
   StateReading reading = ReadStateWithHumidity(typed, layout_.humidityKind, humidity);
   if (reading.error) {
     row.Refuse(std::move(*reading.error));

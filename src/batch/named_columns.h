@@ -37,6 +37,9 @@ bool SplitCsvFields(std::string_view line, std::vector<std::string_view>& fields
 // A field's text: without the quotes around it and with "" read as ", then
 // without the blanks around it.
 std::string FieldText(std::string_view field);
+// The same as a view: of `field` itself where it is not quoted, else of
+// `held`, which then holds the text.
+std::string_view AssignFieldText(std::string_view field, std::string& held);
 
 // Where each named column stands in a row.
 struct ColumnLayout {

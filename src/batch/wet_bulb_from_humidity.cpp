@@ -7,7 +7,6 @@
 
 #include "common/format_num.h"
 #include "common/text_chars.h"
-#include "common/text_to_number.h"
 #include "psychro/relative_humidity.h"
 #include "psychro/sat_pressure.h"
 
@@ -20,15 +19,19 @@ using Rest = GivenHumidity::Rest;
 // never overflow.
 constexpr std::int64_t kBound = std::int64_t{1} << 60;
 
-// The humidity a position shows, in hundredths; none where it shows "< 0"
-// or no value.
-std::optional<std::int64_t> ShownHundredths(std::int16_t wetPosition, std::int16_t dryPosition,
-                                            double pressure) {
-  const std::optional<float> rh = psychro::RelativeHumidity(wetPosition, dryPosition, pressure);
+// The humidity a stored relative humidity shows, in hundredths; none where
+// it shows "< 0" or no value.
+std::optional<std::int64_t> ShownOf(const std::optional<float>& rh) {
   if (!rh || !(*rh >= 0)) return std::nullopt;
   unsigned long long shown;
   if (!ShownScaledInteger(*rh, 2, shown)) return kBound;  // beyond 2^53 hundredths
   return std::min(static_cast<std::int64_t>(shown), kBound);
+}
+
+// The humidity a position shows, in hundredths.
+std::optional<std::int64_t> ShownHundredths(std::int16_t wetPosition, std::int16_t dryPosition,
+                                            double pressure) {
+  return ShownOf(psychro::RelativeHumidity(wetPosition, dryPosition, pressure));
 }
 
 // Compares a humidity of whole hundredths n with the given humidity x:
@@ -94,51 +97,81 @@ WetBulbChoice WalkEveryPosition(std::int16_t dryPosition, double pressure,
 
 // The stored relative humidity of a position as a number to search on;
 // minus infinity where there is none.
-double StoredHumidity(std::int16_t wetPosition, std::int16_t dryPosition, double pressure) {
-  const std::optional<float> rh = psychro::RelativeHumidity(wetPosition, dryPosition, pressure);
+double AsNumber(const std::optional<float>& rh) {
   return rh ? static_cast<double>(*rh) : -std::numeric_limits<double>::infinity();
 }
 
-// The first position in [0, dryPosition] whose stored humidity is at least
-// `target`, where the last one is known to be. The stored humidity rises
-// with the wet bulb and nearly in proportion, so each step guesses by
-// interpolating between the ends of the bracket and then looks at the
-// guess's neighbour: a few evaluations find it.
-std::int16_t FirstAtLeast(std::int16_t dryPosition, double pressure, double target) {
-  const double first = StoredHumidity(0, dryPosition, pressure);
-  if (first >= target) return 0;
-  // Invariant: below(a) < target <= at(b).
-  int a = 0, b = dryPosition;
-  double va = first, vb = StoredHumidity(static_cast<std::int16_t>(b), dryPosition, pressure);
-  while (b - a > 1) {
-    int guess = (a + b) / 2;
-    if (std::isfinite(va) && vb > va) {
-      const double share = (target - va) / (vb - va);
-      guess = a + static_cast<int>(std::ceil(share * (b - a)));
-      guess = std::clamp(guess, a + 1, b - 1);
+// Where the stored humidity reaches `target`, estimated as a position with a
+// fraction (at least 0): the psychrometer equation with the saturation
+// pressure of the bars' positions joined by straight lines. That function
+// of the position is convex and rising: the chord over the whole range
+// crosses zero at or left of its root, and the line of a piece that does
+// not hold the root crosses at or right of it, so from the piece under the
+// chord's crossing each piece's crossing closes in from the right, and the
+// piece that holds its own crossing holds the root. The exact stored values
+// differ from the estimate only by the single-precision stores: the true
+// first position is the estimate's, or next to it.
+double EstimatePosition(std::int16_t dryPosition, double pressure, double target) {
+  constexpr double kPsychrometerCoefficient = 0.000666;  // per kelvin, as the calculation has it
+  const double dryKelvin = psychro::BarKelvin(dryPosition);
+  const double wanted = target / 100 * static_cast<double>(
+                                           static_cast<float>(psychro::SatPressureAtBar(dryPosition)));
+  // The vapour pressure at a position less the one wanted.
+  auto excess = [&](int w) {
+    return psychro::SatPressureAtBar(static_cast<std::int16_t>(w)) -
+           (dryKelvin - (w / 10.0 + 273.15)) * pressure * kPsychrometerCoefficient - wanted;
+  };
+  // At the dry bulb's own position the depression is 0.
+  const double atZero = excess(0), atDry = psychro::SatPressureAtBar(dryPosition) - wanted;
+  if (!(atZero < 0)) return 0;
+  // The straight piece from `piece` to `piece + 1`.
+  int piece = std::clamp(static_cast<int>(std::floor(-atZero / (atDry - atZero) * dryPosition)), 0,
+                         dryPosition - 1);
+  for (int step = 0; step < 32; ++step) {
+    const double low = excess(piece), high = excess(piece + 1);
+    const double root = piece - low / (high - low);
+    if (!(root >= piece && root <= piece + 1)) {
+      const int next = std::clamp(static_cast<int>(std::floor(root)), 0, dryPosition - 1);
+      if (next != piece) {
+        piece = next;
+        continue;
+      }
     }
-    const double v = StoredHumidity(static_cast<std::int16_t>(guess), dryPosition, pressure);
-    if (v >= target) {
-      b = guess;
-      vb = v;
-      if (b - a > 1) {
-        const double below = StoredHumidity(static_cast<std::int16_t>(b - 1), dryPosition, pressure);
-        if (below < target) return static_cast<std::int16_t>(b);
-        b -= 1;
-        vb = below;
-      }
-    } else {
-      a = guess;
-      va = v;
-      if (b - a > 1) {
-        const double above = StoredHumidity(static_cast<std::int16_t>(a + 1), dryPosition, pressure);
-        if (above >= target) return static_cast<std::int16_t>(a + 1);
-        a += 1;
-        va = above;
-      }
+    return std::clamp(root, 0.0, static_cast<double>(dryPosition));
+  }
+  return piece;
+}
+
+// The first position in [0, dryPosition] whose stored humidity is at least
+// `target`, where the dry bulb's own (100) is; with the stored humidity at it
+// and at the position below (none below 0).
+struct FirstReached {
+  std::int16_t position;
+  std::optional<float> at, below;
+};
+
+FirstReached FirstAtLeast(std::int16_t dryPosition, double pressure, double target) {
+  auto stored = [&](int w) {
+    return psychro::RelativeHumidity(static_cast<std::int16_t>(w), dryPosition, pressure);
+  };
+  const double estimate = EstimatePosition(dryPosition, pressure, target);
+  int w = std::clamp(static_cast<int>(std::ceil(estimate)), 0, static_cast<int>(dryPosition));
+  std::optional<float> at = stored(w);
+  if (AsNumber(at) >= target) {
+    while (true) {
+      if (w == 0) return {0, at, std::nullopt};
+      const std::optional<float> below = stored(w - 1);
+      if (AsNumber(below) < target) return {static_cast<std::int16_t>(w), at, below};
+      --w;
+      at = below;
     }
   }
-  return static_cast<std::int16_t>(b);
+  while (true) {
+    const std::optional<float> above = stored(w + 1);
+    if (AsNumber(above) >= target) return {static_cast<std::int16_t>(w + 1), above, at};
+    ++w;
+    at = above;
+  }
 }
 
 }  // namespace
@@ -166,66 +199,78 @@ std::optional<GivenHumidity> GivenHumidity::FromValue(double percent) {
 
 std::optional<GivenHumidity> GivenHumidity::FromText(std::string_view text) {
   text = TrimBlanks(text);
-  if (!TextToNumber(text)) return std::nullopt;  // also checks the form read below
+  // sign? digits with at most one point (at least one digit), then
+  // optionally E or e, sign? and digits: the form TextToNumber reads.
+  std::size_t i = 0;
   bool negative = false;
-  if (text.front() == '+' || text.front() == '-') {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  // The value is digits x 10^exponent: the digits without the point, and
-  // the exponent written less the number of digits after the point.
-  const std::size_t e = text.find_first_of("eE");
-  std::string_view mantissa = text.substr(0, e);
-  long long exponent = 0;
-  if (e != std::string_view::npos) {
-    std::string_view written = text.substr(e + 1);
-    const bool down = written.front() == '-';
-    if (written.front() == '+' || written.front() == '-') written.remove_prefix(1);
-    for (char c : written) exponent = std::min(exponent * 10 + (c - '0'), 1000000LL);
-    if (down) exponent = -exponent;
-  }
-  const std::size_t point = mantissa.find('.');
-  std::string digits(mantissa.substr(0, point));
-  if (point != std::string_view::npos) {
-    digits += mantissa.substr(point + 1);
-    exponent -= static_cast<long long>(mantissa.size() - point - 1);
-  }
-  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
-  // In hundredths: digits x 10^(exponent + 2), cut into its whole part and
-  // the digits after the point.
-  const long long shift = exponent + 2;
-  std::int64_t whole = 0;
-  std::string_view fraction;
-  auto append = [&whole](int digit) {
-    whole = whole > (kBound - digit) / 10 ? kBound : whole * 10 + digit;
-  };
-  auto addDigits = [&](std::string_view wholeDigits, long long zeros) {
-    for (char c : wholeDigits) append(c - '0');
-    for (long long i = 0; i < zeros && whole != 0 && whole < kBound; ++i) append(0);
-  };
-  if (shift >= 0) {
-    addDigits(digits, shift);
-  } else if (static_cast<unsigned long long>(-shift) < digits.size()) {
-    const std::size_t cut = digits.size() - static_cast<std::size_t>(-shift);
-    addDigits(std::string_view(digits).substr(0, cut), 0);
-    fraction = std::string_view(digits).substr(cut);
-  } else {
-    // All digits after the point, with -shift - size zeros before them.
-    const bool leadingZeros = static_cast<unsigned long long>(-shift) > digits.size();
-    if (!digits.empty()) {
-      if (leadingZeros) {
-        // The first digit after the point is 0: below a half.
-        return negative ? GivenHumidity(-1, Rest::kAboveHalf) : GivenHumidity(0, Rest::kBelowHalf);
-      }
-      fraction = digits;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t mantissaStart = i;
+  std::size_t significant = 0, afterPoint = 0;  // digits from the first nonzero one
+  bool point = false, digit = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      digit = true;
+      if (significant > 0 || c != '0') ++significant;
+      if (point) ++afterPoint;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
     }
   }
+  if (!digit) return std::nullopt;
+  const std::size_t mantissaEnd = i;
+  long long exponent = 0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool down = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) down = text[i++] == '-';
+    if (i == text.size()) return std::nullopt;
+    for (; i < text.size(); ++i) {
+      if (!IsDigit(text[i])) return std::nullopt;
+      exponent = std::min(exponent * 10 + (text[i] - '0'), 1000000LL);
+    }
+    if (down) exponent = -exponent;
+  }
+  if (i != text.size()) return std::nullopt;
+
+  // The value is the significant digits x 10^(exponent - digits after the
+  // point); in hundredths, the first `wholeDigits` of them are the whole
+  // part (with zeros after them where that is more than there are), the
+  // rest the fraction.
+  const long long wholeDigits = static_cast<long long>(significant) + exponent + 2 -
+                                static_cast<long long>(afterPoint);
+  std::int64_t whole = 0;
   Rest rest = Rest::kNone;
-  if (fraction.find_first_not_of('0') != std::string_view::npos) {
-    if (fraction.front() < '5') {
+  bool firstOfFraction = true, restAfterFirst = false;
+  char firstFraction = '0';
+  long long index = 0;
+  for (std::size_t j = mantissaStart; j < mantissaEnd; ++j) {
+    const char c = text[j];
+    if (c == '.' || (index == 0 && c == '0')) continue;  // the point, and zeros before the digits
+    if (index < wholeDigits) {
+      whole = whole > (kBound - (c - '0')) / 10 ? kBound : whole * 10 + (c - '0');
+    } else if (firstOfFraction) {
+      // A fraction that starts with zeros the digits do not hold is below a
+      // half.
+      firstFraction = index == wholeDigits ? c : '0';
+      restAfterFirst = index != wholeDigits && significant > 0;
+      firstOfFraction = false;
+    } else if (c != '0') {
+      restAfterFirst = true;
+    }
+    ++index;
+  }
+  for (long long zeros = wholeDigits - index; zeros > 0 && whole != 0 && whole < kBound; --zeros) {
+    whole = whole > kBound / 10 ? kBound : whole * 10;
+  }
+  if (!firstOfFraction) {
+    if (firstFraction == '0') {
+      rest = restAfterFirst ? Rest::kBelowHalf : Rest::kNone;
+    } else if (firstFraction < '5') {
       rest = Rest::kBelowHalf;
-    } else if (fraction.front() > '5' ||
-               fraction.substr(1).find_first_not_of('0') != std::string_view::npos) {
+    } else if (firstFraction > '5' || restAfterFirst) {
       rest = Rest::kAboveHalf;
     } else {
       rest = Rest::kHalf;
@@ -250,14 +295,14 @@ WetBulbChoice WetBulbForRelativeHumidity(std::int16_t dryPosition, double pressu
   if (!(pressure >= 0) || !std::isfinite(pressure) || dryPosition < 0) {
     return WalkEveryPosition(dryPosition, pressure, given);
   }
-  const std::optional<std::int64_t> top = ShownHundredths(dryPosition, dryPosition, pressure);
-  if (!top) return WalkEveryPosition(dryPosition, pressure, given);
+  // Wet = dry shows 100.00 at any finite pressure: the depression is 0, so
+  // the vapour pressure is the saturation pressure.
+  constexpr std::int64_t top = 10000;
   auto lowestShown = [&] {
-    const std::int16_t w = FirstAtLeast(dryPosition, pressure, 0.0);
-    return ShownHundredths(w, dryPosition, pressure).value_or(*top);
+    return ShownOf(FirstAtLeast(dryPosition, pressure, 0.0).at).value_or(top);
   };
-  if (CompareWithGiven(*top, given) < 0) {
-    return {WetBulbChoice::Outcome::kAbove, 0, *top, lowestShown()};
+  if (CompareWithGiven(top, given) < 0) {
+    return {WetBulbChoice::Outcome::kAbove, 0, top, lowestShown()};
   }
   // Below the stored humidity x - 0.01 - |x| 1e-6, a position shows less
   // than x (the shown value is the stored one to 7 significant digits, then
@@ -265,18 +310,21 @@ WetBulbChoice WetBulbForRelativeHumidity(std::int16_t dryPosition, double pressu
   // is at most a few steps up from the first one above that.
   const double x = (static_cast<double>(given.wholeHundredths()) + 0.5) / 100;
   const double start = std::max(x - 0.01 - 0.005 - std::fabs(x) * 1e-6, 0.0);
-  std::int16_t w = FirstAtLeast(dryPosition, pressure, start);
-  std::int64_t shown = ShownHundredths(w, dryPosition, pressure).value_or(0);
+  const FirstReached first = FirstAtLeast(dryPosition, pressure, start);
+  std::int16_t w = first.position;
+  std::int64_t shown = ShownOf(first.at).value_or(0);
+  std::optional<std::int64_t> below;  // what the position below shows, once needed
+  bool belowKnown = false;
   while (CompareWithGiven(shown, given) < 0) {
     ++w;
+    below = shown;
+    belowKnown = true;
     shown = *ShownHundredths(w, dryPosition, pressure);
   }
   if (CompareWithGiven(shown, given) == 0) return {WetBulbChoice::Outcome::kFound, w, 0, 0};
   // The humidity lies between the position below and this one.
-  const std::optional<std::int64_t> below =
-      w > 0 ? ShownHundredths(static_cast<std::int16_t>(w - 1), dryPosition, pressure)
-            : std::nullopt;
-  if (!below) return {WetBulbChoice::Outcome::kBelow, 0, *top, shown};
+  if (!belowKnown) below = ShownOf(first.below);
+  if (!below) return {WetBulbChoice::Outcome::kBelow, 0, top, shown};
   if (CompareDistances(*below, shown, given) > 0) return {WetBulbChoice::Outcome::kFound, w, 0, 0};
   // The lower one, or a tie: the lowest position showing that value.
   std::int16_t lower = static_cast<std::int16_t>(w - 1);

@@ -36,8 +36,8 @@ class GivenHumidity {
   // The exact value of a double; none where it is not finite.
   static std::optional<GivenHumidity> FromValue(double percent);
   // The exact value of a plain decimal text (sign, digits with at most one
-  // point, an optional exponent; blanks around it allowed), as TextToNumber
-  // takes it; none for any other text.
+  // point, an optional exponent; blanks around it allowed: the form
+  // TextToNumber reads, here of any magnitude); none for any other text.
   static std::optional<GivenHumidity> FromText(std::string_view text);
 
   // floor(100 x humidity). Held within +-2^60, and a double beyond 2^50

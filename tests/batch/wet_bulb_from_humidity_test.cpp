@@ -231,6 +231,11 @@ TEST(GivenHumidity, KeepsTheExactValueOfTextsAndDoubles) {
       {"-0.001", -1, Rest::kAboveHalf},
       {"-0", 0, Rest::kNone},
       {"1e300", std::int64_t{1} << 60, Rest::kNone},
+      {"1e400", std::int64_t{1} << 60, Rest::kNone},
+      {"0.5e-1000000000", 0, Rest::kBelowHalf},
+      {"000123.4500e-1", 1234, Rest::kHalf},
+      {"-12.3456", -1235, Rest::kBelowHalf},
+      {"0.000", 0, Rest::kNone},
   };
   for (const Case& c : texts) {
     SCOPED_TRACE(c.text);
@@ -239,7 +244,7 @@ TEST(GivenHumidity, KeepsTheExactValueOfTextsAndDoubles) {
     EXPECT_EQ(given->wholeHundredths(), c.whole);
     EXPECT_EQ(given->rest(), c.rest);
   }
-  for (const char* bad : {"", "abc", "50 %", "1e400", "nan", "inf"}) {
+  for (const char* bad : {"", "abc", "50 %", "nan", "inf", ".", "1e", "1e+", "--1", "1..2", "1.2.3"}) {
     EXPECT_FALSE(GivenHumidity::FromText(bad)) << bad;
   }
   // Doubles by their binary value: 50.025 lies below the midpoint, 0.1 x
