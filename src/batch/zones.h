@@ -75,7 +75,6 @@ class ZoneDecider {
 
  private:
   std::vector<Zone> zones_;
-  bool needHumidity_ = false;
 };
 
 // Appends ",1", ",0" or "," for each decision.
