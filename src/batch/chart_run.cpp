@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/row_input.h"
+#include "chart/chart_font.h"
 #include "chart/layout.h"
 #include "common/number_to_text.h"
 #include "common/text_to_number.h"
@@ -152,7 +153,8 @@ ChartRun::~ChartRun() {
 }
 
 bool ChartRun::Finish(std::ostream& out, std::ostream& errors) {
-  const chart::CairoTextMetrics metrics;
+  // The chart font's own metrics, as the page lays its chart out.
+  const chart::ChartFontMetrics metrics;
   std::string problem;
   const std::optional<chart::Scene> laidOut = LayOut(metrics, &problem);
   if (!laidOut) {

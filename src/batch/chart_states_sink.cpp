@@ -18,10 +18,11 @@ StateSink::Point ChartStateSink::Summarise(const psychro::StateInputs& inputs,
     lastText = inputs.pressureText;
     lastPressure = ValText(lastText);
   }
-  Point point{inputs.dryPosition, lastPressure, std::nullopt};
+  Point point{inputs.dryPosition, lastPressure, std::nullopt, std::nullopt};
   if (texts.moisture.moistureContent.state == psychro::ColourState::Valid) {
     point.moisture = chart::StateMoistureContent(inputs.dryPosition, lastPressure,
                                                  texts.relativeHumidity.caption);
+    point.enthalpy = chart::StateEnthalpy(inputs.dryPosition, texts.relativeHumidity.caption);
   }
   return point;
 }
@@ -46,11 +47,12 @@ void ChartStateSink::Add(const Point& point) {
     }
     states_.emplace(chart::MoistureTop(settings_));
   }
-  if (!point.moisture) {
+  if (!point.moisture || !point.enthalpy) {
     states_->AddWithoutMoisture();
     return;
   }
-  states_->Add(point.dryPosition / 10.0, *point.moisture, point.pressure == settings_.pressure);
+  states_->Add(point.dryPosition / 10.0, *point.moisture, *point.enthalpy,
+               point.pressure == settings_.pressure);
 }
 
 std::optional<chart::Scene> ChartStateSink::LayOut(const chart::TextMetrics& metrics,

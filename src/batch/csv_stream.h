@@ -43,6 +43,7 @@ class StateSink {
     std::int16_t dryPosition;         // tenths of deg C
     double pressure;                  // kPa, as the calculation read it
     std::optional<double> moisture;   // kg/kg; none where none is shown
+    std::optional<double> enthalpy;   // kJ/kg, with the moisture
     // A record without a state (a weather file's) is a point of its own kind,
     // with no other field set.
     RecordKind kind = RecordKind::kComputed;

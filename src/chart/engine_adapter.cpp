@@ -59,6 +59,13 @@ std::optional<double> GridMoistureContent(std::int16_t dryPosition, std::int16_t
   return StateMoistureContent(dryPosition, ValText(pressureText), rh.caption.view());
 }
 
+std::optional<double> GridEnthalpy(std::int16_t dryPosition, std::int16_t wetPosition,
+                                   double pressure) {
+  const psychro::LabelText rh =
+      psychro::CalcRH(wetPosition, dryPosition, NumberToText(pressure));
+  return StateEnthalpy(dryPosition, rh.caption.view());
+}
+
 std::optional<double> Enthalpy(double dryC, double relativeHumidity) {
   return psychro::EnthalpyAtTemperature(dryC, relativeHumidity);
 }
@@ -72,6 +79,12 @@ std::optional<double> StateMoistureContent(std::int16_t dryPosition, double pres
   const psychro::Moisture m = psychro::MoistureAtBar(dryPosition, pressure, *rh);
   if (!m.content || !m.absolute || !(*m.absolute > 0)) return std::nullopt;
   return *m.content;
+}
+
+std::optional<double> StateEnthalpy(std::int16_t dryPosition, std::string_view humCaption) {
+  const std::optional<double> rh = psychro::ReadHumidityCaption(humCaption);
+  if (!rh) return std::nullopt;
+  return psychro::Enthalpy(dryPosition, *rh);
 }
 
 }  // namespace aerimon::chart

@@ -32,6 +32,11 @@ std::optional<double> RelativeHumidity(double dryC, double wetC, double pressure
 std::optional<double> GridMoistureContent(std::int16_t dryPosition, std::int16_t wetPosition,
                                           double pressure);
 
+// The enthalpy of that grid state as the calculator shows it (kJ/kg of dry
+// air, unrounded): from the displayed relative humidity.
+std::optional<double> GridEnthalpy(std::int16_t dryPosition, std::int16_t wetPosition,
+                                   double pressure);
+
 // Enthalpy in kJ/kg of dry air after the engine's correction, from the dry
 // bulb and the relative humidity (the enthalpy formula has its own saturation
 // pressure and does not use the barometric pressure).
@@ -43,5 +48,9 @@ std::optional<double> Enthalpy(double dryC, double relativeHumidity);
 // where it shows no moisture value.
 std::optional<double> StateMoistureContent(std::int16_t dryPosition, double pressure,
                                            std::string_view humCaption);
+
+// The enthalpy of a computed state from its dry-bulb position and displayed
+// relative humidity: the figure lblEnthalpy shows, unrounded.
+std::optional<double> StateEnthalpy(std::int16_t dryPosition, std::string_view humCaption);
 
 }  // namespace aerimon::chart

@@ -11,24 +11,58 @@ namespace aerimon::chart {
 inline constexpr double kChartWidth = 1200;  // px (points in a PDF)
 inline constexpr double kChartHeight = 820;
 
-// Data coordinates to pixels and back: dry bulb 0 to 60 deg C and moisture
-// content 0 to the top, across and up (Psychrometric) or up and across
-// (Mollier).
+// Moist air as a chart places it, each figure as the calculator gives it.
+struct AirPoint {
+  double dryC;
+  double moisture;  // kg/kg of dry air
+  double enthalpy;  // kJ/kg of dry air; only the h-x diagram uses it
+};
+
+// The h-x diagram's ordinate, h - r0 x with r0 = 2501 kJ/kg (the heat of
+// evaporating water at 0 deg C): the isenthalps become parallel oblique
+// lines and the isotherms of unsaturated air run nearly level.
+inline constexpr double kEvaporationHeatAtZero = 2501;
+inline double MollierOrdinate(const AirPoint& p) {
+  return p.enthalpy - kEvaporationHeatAtZero * p.moisture;
+}
+
+// The values a chart's two axes carry at a point: dry bulb across and
+// moisture content up (Psychrometric), or moisture content across and the
+// ordinate h - r0 x up (Mollier).
+struct AxisValues {
+  double across, up;
+};
+
+// Data coordinates to pixels and back.
 class ChartAxes {
  public:
-  ChartAxes(Style style, Box plot, double moistureTop)
-      : style_(style), plot_(plot), top_(moistureTop) {}
-  Point Map(double dryC, double moisture) const;
-  // The dry bulb and moisture content at a pixel.
-  void Unmap(Point p, double* dryC, double* moisture) const;
+  // Dry bulbs 0 to 60 deg C, moisture contents 0 to moistureTop, and for
+  // the h-x diagram the ordinates from ordinateBottom to ordinateTop.
+  ChartAxes(Style style, Box plot, double moistureTop, double ordinateBottom = 0,
+            double ordinateTop = 1)
+      : style_(style), plot_(plot), top_(moistureTop), bottom_(ordinateBottom),
+        ordinateTop_(ordinateTop) {}
+  // The axes of a chart of these settings: the h-x diagram's ordinates run
+  // from dry air at 0 deg C to the 60 deg C isotherm at the top moisture
+  // content, by the calculator's enthalpy.
+  static ChartAxes For(const ChartSettings& settings, Box plot, double moistureTop);
+
+  AxisValues Values(const AirPoint& p) const;
+  Point Map(const AirPoint& p) const { return MapValues(Values(p)); }
+  Point MapValues(AxisValues v) const;
+  AxisValues Unmap(Point p) const;
+
   Style style() const { return style_; }
   const Box& plot() const { return plot_; }
   double moistureTop() const { return top_; }
+  double ordinateBottom() const { return bottom_; }
+  double ordinateTop() const { return ordinateTop_; }
 
  private:
   Style style_;
   Box plot_;
   double top_;
+  double bottom_, ordinateTop_;
 };
 
 // The plot area of a chart of the given style.

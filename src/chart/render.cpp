@@ -2,7 +2,6 @@
 #include "chart/render.h"
 
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 #include <zlib.h>
 
@@ -13,15 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_font.h"
+#include "chart/svg_writer.h"
+
 namespace aerimon::chart {
 namespace {
 
-constexpr const char* kFontFamily = "DejaVu Sans";
 
 // The same font settings for measuring and for painting, on every surface:
 // unhinted metrics, so that a label's measured box is the drawn one.
 void SetFont(cairo_t* cr, double size, bool bold) {
-  cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+  cairo_select_font_face(cr, std::string(kChartFontFamily).c_str(), CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
   cairo_font_options_t* options = cairo_font_options_create();
@@ -141,11 +142,11 @@ void Paint(cairo_t* cr, const Scene& scene) {
     cairo_save(cr);
     cairo_translate(cr, label.anchor.x, label.anchor.y);
     if (label.vertical) cairo_rotate(cr, -M_PI / 2);
+    // From the start the chart font's metrics give, as the SVG places it.
     double dx = 0;
     if (label.align != Align::Left) {
-      cairo_text_extents_t e;
-      cairo_text_extents(cr, label.text.c_str(), &e);
-      dx = label.align == Align::Centre ? -e.x_advance / 2 : -e.x_advance;
+      const double width = ChartFontMetrics().Measure(label.text, label.size, label.bold).width;
+      dx = label.align == Align::Centre ? -width / 2 : -width;
     }
     cairo_move_to(cr, dx, 0);
     cairo_show_text(cr, label.text.c_str());
@@ -300,18 +301,25 @@ TextExtent CairoTextMetrics::Measure(std::string_view text, double size, bool bo
 }
 
 bool RenderChart(const Scene& scene, Format format, const ChartWriter& write, std::string* error) {
+  if (format == Format::Svg) {
+    // The chart's own SVG writer, which the page also runs.
+    const std::string svg = ChartSvg(scene);
+    if (!write(reinterpret_cast<const unsigned char*>(svg.data()), svg.size())) {
+      *error = "the chart could not be written";
+      return false;
+    }
+    return true;
+  }
   StreamState stream{&write};
   cairo_surface_t* surface = nullptr;
   switch (format) {
     case Format::Svg:
-      surface = cairo_svg_surface_create_for_stream(WriteToStream, &stream, scene.width,
-                                                    scene.height);
-      cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
       break;
     case Format::Pdf:
       surface = cairo_pdf_surface_create_for_stream(WriteToStream, &stream, scene.width,
                                                     scene.height);
-      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Psychrometric chart");
+      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
+                                     scene.title.empty() ? "Psychrometric chart" : scene.title.c_str());
       cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "aerimon-calc");
       break;
     case Format::Png:

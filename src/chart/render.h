@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Paints a chart's Scene with cairo as SVG, PNG or PDF, with the system's
-// fonts through fontconfig (DejaVu Sans).
+// Paints a chart's Scene with cairo as PNG or PDF, with the system's fonts
+// through fontconfig (DejaVu Sans), or writes it as the chart's own SVG.
 #include <cstddef>
 #include <functional>
 #include <memory>

@@ -40,6 +40,10 @@ struct Colour {
   double a = 1;
 };
 
+// A colour of 8-bit components, which every painter (cairo's 16-bit
+// channels, an SVG's #rrggbb) turns into the same pixel values.
+constexpr Colour Rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+
 struct Stroke {
   Colour colour;
   double width;
@@ -107,10 +111,11 @@ struct Raster {
 // curves, frame and ticks, markers, panels, panel lines and markers,
 // labels.
 struct Scene {
+  std::string title;  // what the chart shows, for a document's title
   double width = 0, height = 0;
   Box plot{};
   Colour background{1, 1, 1};
-  Colour markerColour{0.75, 0.10, 0.10};
+  Colour markerColour = Rgb(191, 26, 26);
   std::vector<Polyline> lines;  // grid, curves, frame and ticks, in that order
   std::optional<Raster> density;
   std::vector<Marker> markers;

@@ -113,14 +113,19 @@ ChartStates::ChartStates(double moistureTop)
   markers_.reserve(64);
 }
 
-void ChartStates::Add(double dryC, double moisture, bool atChartPressure) {
+void ChartStates::Add(double dryC, double moisture, double enthalpy, bool atChartPressure) {
   if (!(dryC >= 0 && dryC <= 60 && moisture >= 0 && moisture <= top_)) {
     ++outside_;
     return;
   }
   ++drawn_;
-  if (!atChartPressure) ++otherPressure_;
-  if (markers_.size() < kMaxMarkers) markers_.push_back({dryC, moisture, atChartPressure});
+  if (markers_.size() < kMaxMarkers) {
+    markers_.push_back({dryC, moisture, enthalpy, atChartPressure});
+  }
+  if (!atChartPressure) {
+    ++otherPressure_;
+    return;
+  }
   const int dry = static_cast<int>(std::clamp(DryCell(dryC), 0L, long{kDryCells - 1}));
   const int wet =
       static_cast<int>(std::clamp(MoistureCell(moisture), 0L, long{kMoistureCells - 1}));

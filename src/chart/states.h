@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The states to put on a chart, kept in bounded memory however many there
-// are: every state is counted into a grid of cells (0.5 deg C of dry bulb,
-// five of the calculator's tenths, by a sixtieth of the moisture axis), and
-// the first kMaxMarkers are also kept one by one. A chart draws markers while there are at most
-// kMaxMarkers states and the cells' density above that.
+// are: every state computed at the chart's pressure is counted into a grid
+// of cells (0.5 deg C of dry bulb, five of the calculator's tenths, by a
+// sixtieth of the moisture axis), and the first kMaxMarkers states are also
+// kept one by one. A chart draws markers while there are at most
+// kMaxMarkers states and the cells' density above that. States computed at
+// another pressure lie at their own moisture content, off the chart's lines,
+// so they are drawn only as markers of their own kind, never shaded.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +50,7 @@ std::optional<std::string> SettingsProblem(const ChartSettings& settings);
 struct StatePoint {
   double dryC;
   double moisture;     // kg/kg
+  double enthalpy;     // kJ/kg
   bool atChartPressure;
 };
 
@@ -62,9 +66,9 @@ class ChartStates {
 
   explicit ChartStates(double moistureTop);
 
-  // A state with a moisture result: its dry bulb and moisture content, and
-  // whether it was computed at the chart's pressure.
-  void Add(double dryC, double moisture, bool atChartPressure);
+  // A state with a moisture result: its dry bulb, moisture content and
+  // enthalpy, and whether it was computed at the chart's pressure.
+  void Add(double dryC, double moisture, double enthalpy, bool atChartPressure);
   // A state for which the calculator has no moisture value.
   void AddWithoutMoisture() { ++withoutMoisture_; }
 
@@ -72,7 +76,10 @@ class ChartStates {
   std::uint64_t drawn() const { return drawn_; }  // inside the chart's range
   std::uint64_t withoutMoisture() const { return withoutMoisture_; }
   std::uint64_t outside() const { return outside_; }  // beyond the chart's range
-  std::uint64_t atOtherPressure() const { return otherPressure_; }
+  std::uint64_t atOtherPressure() const { return otherPressure_; }  // of those drawn
+  // The states a density shades: those inside the range at the chart's
+  // pressure.
+  std::uint64_t shaded() const { return drawn_ - otherPressure_; }
   bool useMarkers() const { return drawn_ <= kMaxMarkers; }
   const std::vector<StatePoint>& markers() const { return markers_; }
   // Count of the cell (dry index, moisture index from 0 at the bottom).

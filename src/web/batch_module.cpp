@@ -18,9 +18,9 @@
 
 #include "batch/chart_states_sink.h"
 #include "batch/csv_stream.h"
+#include "chart/chart_font.h"
 #include "chart/layout.h"
-#include "web/json_text.h"
-#include "web/scene_json.h"
+#include "chart/svg_writer.h"
 
 // Supplied by the worker's script (Module.readInput and the writers): the
 // next bytes of the chosen file into `buffer` (0 at its end), the bytes of
@@ -35,18 +35,6 @@ EM_JS(int, aerimon_write_refusals, (const char* data, int length),
       { return Module.writeRefusals(data, length); });
 EM_JS(void, aerimon_write_note, (const char* data, int length),
       { Module.writeNote(UTF8ToString(data, length)); });
-// A text's width, ascent and descent in the chart's font, from the browser's
-// own font metrics (an offscreen canvas, also in a worker).
-EM_JS(void, aerimon_measure_text, (const char* text, double size, int bold, double* extent), {
-  if (!Module.measureCanvas) Module.measureCanvas = new OffscreenCanvas(1, 1).getContext("2d");
-  const c = Module.measureCanvas;
-  c.font = (bold ? "bold " : "") + size + 'px "DejaVu Sans", "Verdana", sans-serif';
-  const m = c.measureText(UTF8ToString(text));
-  HEAPF64[extent >> 3] = m.width;
-  HEAPF64[(extent >> 3) + 1] = m.fontBoundingBoxAscent || size * 0.76;
-  HEAPF64[(extent >> 3) + 2] = m.fontBoundingBoxDescent || size * 0.24;
-});
-
 namespace aerimon::web {
 namespace {
 
@@ -191,19 +179,9 @@ class CountingSink final : public cli::StateSink {
   double rows_ = 0;
 };
 
-class BrowserTextMetrics final : public chart::TextMetrics {
- public:
-  chart::TextExtent Measure(std::string_view text, double size, bool bold) const override {
-    const std::string z(text);
-    double extent[3] = {0, 0, 0};
-    aerimon_measure_text(z.c_str(), size, bold ? 1 : 0, extent);
-    return {extent[0], extent[1], extent[2]};
-  }
-};
-
-// The last run's chart, for the page to paint.
-std::string g_sceneJson;
-std::vector<std::uint32_t> g_density;
+// The last run's chart as SVG, or why there is none.
+std::string g_chartSvg;
+std::string g_chartProblem;
 
 // The states of the last run, kept for its chart, and its counts (doubles:
 // a count past 2^31 stays exact, and the script reads them as numbers).
@@ -249,32 +227,31 @@ EMSCRIPTEN_KEEPALIVE double aerimon_csv_refused() {
   return aerimon::web::g_messages ? aerimon::web::g_messages->refused() : 0;
 }
 
-// Lays out the last run's chart, for aerimon_chart_scene and the density.
-EMSCRIPTEN_KEEPALIVE void aerimon_chart_layout() {
+// Lays out the last run's chart in the chart font's own metrics, as
+// aerimon-calc --chart does, and writes it as the same SVG. Gives whether
+// there is one; aerimon_chart_svg or aerimon_chart_problem then tells.
+EMSCRIPTEN_KEEPALIVE int aerimon_chart_layout() {
   using namespace aerimon;
-  std::string problem;
+  web::g_chartSvg.clear();
+  web::g_chartProblem.clear();
   std::optional<chart::Scene> scene;
-  if (web::g_chartStates) scene = web::g_chartStates->LayOut(web::BrowserTextMetrics(), &problem);
-  web::g_density.clear();
-  if (scene) {
-    web::g_sceneJson = web::SceneJson(*scene);
-    if (scene->density) web::g_density = std::move(scene->density->pixels);
-  } else {
-    web::JsonText j;
-    j.BeginObject().Field("problem", problem.empty() ? "no run" : problem).EndObject();
-    web::g_sceneJson = j.Text();
+  if (web::g_chartStates) {
+    scene = web::g_chartStates->LayOut(chart::ChartFontMetrics(), &web::g_chartProblem);
   }
+  if (!scene) {
+    if (web::g_chartProblem.empty()) web::g_chartProblem = "no run";
+    return 0;
+  }
+  web::g_chartSvg = chart::ChartSvg(*scene);
+  return 1;
 }
 
-// The chart of the last run as JSON (or {"problem": why there is none}).
-EMSCRIPTEN_KEEPALIVE const char* aerimon_chart_scene() { return aerimon::web::g_sceneJson.c_str(); }
-
-// Its density raster: premultiplied 0xAARRGGBB pixels, row by row.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* aerimon_chart_density() {
-  return aerimon::web::g_density.data();
+EMSCRIPTEN_KEEPALIVE const char* aerimon_chart_svg() { return aerimon::web::g_chartSvg.c_str(); }
+EMSCRIPTEN_KEEPALIVE int aerimon_chart_svg_size() {
+  return static_cast<int>(aerimon::web::g_chartSvg.size());
 }
-EMSCRIPTEN_KEEPALIVE int aerimon_chart_density_size() {
-  return static_cast<int>(aerimon::web::g_density.size());
+EMSCRIPTEN_KEEPALIVE const char* aerimon_chart_problem() {
+  return aerimon::web::g_chartProblem.c_str();
 }
 
 }  // extern "C"

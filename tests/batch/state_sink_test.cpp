@@ -16,7 +16,7 @@ class Recorder : public StateSink {
  public:
   Point Summarise(const psychro::StateInputs& inputs,
                   const psychro::StateTexts& texts) const override {
-    Point point{inputs.dryPosition, 0, std::nullopt};
+    Point point{inputs.dryPosition, 0, std::nullopt, std::nullopt};
     if (texts.moisture.moistureContent.state == psychro::ColourState::Valid) point.moisture = 1;
     return point;
   }

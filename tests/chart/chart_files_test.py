@@ -5,10 +5,15 @@
     chart_files_test.py AERIMON_CALC ENGINE_TABLE
 
 - The SVG is parsed with xml.etree: the saturation curve and the 50 % line
-  must pass through the moisture contents the calculator's own procedures
-  give (ENGINE_TABLE prints them) at a table of dry bulbs, within
-  half a unit of their last decimal plus 0.02 px, in both styles and at several pressures.
-- A state of a CSV run is drawn at its dry bulb and moisture content.
+  must pass through the moisture contents (and on the h-x diagram the
+  enthalpies) the calculator's own procedures give (ENGINE_TABLE prints
+  them) at a table of dry bulbs, within 0.02 px, in both styles and at
+  several pressures; the h-x diagram's temperature scale at x = 0 marks
+  the enthalpy of dry air at each degree.
+- A state of a CSV run is drawn at its dry bulb and moisture content (on
+  the h-x diagram at its moisture content and enthalpy).
+- States at another pressure than the chart's are left out of a density and
+  counted in its footnote.
 - The PNG, the SVG rendered by rsvg-convert and the PDF rendered by pdftoppm
   show the same pixels at a few places; pdfinfo sees one page of the chart's
   size; pdftotext finds the footnote's count of states without a moisture
@@ -30,13 +35,11 @@ import zlib
 CALC, TABLE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 SVG = "{http://www.w3.org/2000/svg}"
 
-# The engine's moisture contents are read from its five-decimal captions,
-# which are within 0.000005 kg/kg of the stored value: at the default scale
-# that is 0.107 px up (0.030 kg/kg over 644 px) and 0.178 px across in the
-# Mollier style (over 1070 px). A drawn line must pass within that rounding
-# plus DRAWING_TOLERANCE_PX (cairo writes coordinates to 1/256 px or finer).
-CAPTION_ROUNDING = 0.000005
+# The SVG writes coordinates to a hundredth of a pixel; the engine table
+# gives the figures with all their digits, and the curves have a vertex at
+# every tenth of a degree, where the table's dry bulbs lie.
 DRAWING_TOLERANCE_PX = 0.02
+MOLLIER_SKEW = 2501  # kJ/kg: the h-x diagram's ordinate is h - 2501 x
 
 failures = []
 
@@ -53,110 +56,95 @@ def run(args, stdin=None, cwd=None):
 
 # --- reading the SVG --------------------------------------------------------
 
-def numbers(text):
-    return [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?(?:e-?\d+)?", text)]
+class Chart:
+    """The drawn lines, markers and texts of one of the tool's SVG charts."""
+
+    def __init__(self, path):
+        self.root = ET.parse(path).getroot()
+        self.lines = []  # (class, value, [(x, y), ...])
+        self.markers = []  # (class, cx, cy, filled)
+        self.texts = []
+        for element in self.root.iter():
+            tag = element.tag.replace(SVG, "")
+            if tag == "polyline":
+                points = [tuple(float(v) for v in pair.split(","))
+                          for pair in element.get("points").split()]
+                value = element.get("data-value")
+                self.lines.append((element.get("class"), None if value is None else float(value),
+                                   points))
+            elif tag == "circle":
+                self.markers.append((element.get("class"), float(element.get("cx")),
+                                     float(element.get("cy")), element.get("fill") != "#ffffff"))
+            elif tag == "text":
+                self.texts.append(element.text or "")
+
+    def frame(self):
+        (points,) = [p for kind, _, p in self.lines if kind == "frame"]
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        return min(xs), min(ys), max(xs), max(ys)
+
+    def of(self, kind, value=None):
+        return [p for k, v, p in self.lines if k == kind and (value is None or v == value)]
 
 
-def parse_path(d):
-    """Polylines (lists of points) of an M/L/C/Z path; curves by end points."""
-    pieces, current = [], []
-    for command, args in re.findall(r"([MLCZ])([^MLCZ]*)", d):
-        values = numbers(args)
-        if command == "M":
-            if len(current) > 1:
-                pieces.append(current)
-            current = [(values[0], values[1])]
-        elif command in "LC":
-            step = 2 if command == "L" else 6
-            for i in range(0, len(values), step):
-                current.append((values[i + step - 2], values[i + step - 1]))
-        elif command == "Z" and current:
-            current.append(current[0])
-    if len(current) > 1:
-        pieces.append(current)
-    return pieces
-
-
-def style_of(element):
-    return dict(
-        item.split(":", 1) for item in element.get("style", "").split(";") if ":" in item)
-
-
-def svg_paths(path):
-    """(style, polylines) of every drawn path, glyph definitions left out."""
-    root = ET.parse(path).getroot()
-    found = []
-
-    def walk(element, in_defs):
-        for child in element:
-            tag = child.tag.replace(SVG, "")
-            if tag == "path" and not in_defs:
-                check(child.get("transform") is None, "a path has a transform; not handled")
-                found.append((style_of(child), parse_path(child.get("d", ""))))
-            walk(child, in_defs or tag in ("defs", "clipPath"))
-
-    walk(root, False)
-    return root, found
-
-
-def plot_frame(paths):
-    """The plot's frame: the largest stroked closed rectangle."""
-    best = None
-    for style, pieces in paths:
-        if style.get("fill") != "none":
-            continue
-        for piece in pieces:
-            if len(piece) == 5 and piece[0] == piece[-1]:
-                xs = [p[0] for p in piece]
-                ys = [p[1] for p in piece]
-                box = (min(xs), min(ys), max(xs), max(ys))
-                area = (box[2] - box[0]) * (box[3] - box[1])
-                if best is None or area > best[0]:
-                    best = (area, box)
-    return best[1]
-
-
-class Axes:
-    def __init__(self, frame, style, top):
-        self.left, self.top_px, self.right, self.bottom = frame
-        self.style, self.top = style, top
-
-    def map(self, dry, moisture):
-        w, h = self.right - self.left, self.bottom - self.top_px
-        if self.style == "psychrometric":
-            return self.left + dry / 60 * w, self.bottom - moisture / self.top * h
-        return self.left + moisture / self.top * w, self.bottom - dry / 60 * h
-
-    def tolerance(self):
-        """Pixels of the captions' rounding along the moisture axis, plus the
-        drawing's."""
-        extent = (self.bottom - self.top_px if self.style == "psychrometric"
-                  else self.right - self.left)
-        return CAPTION_ROUNDING / self.top * extent + DRAWING_TOLERANCE_PX
-
-
-def distance_to_polyline(point, piece, along_x):
-    """How far the polyline passes from the point, measured across the axis
-    the curve is a function of (y at the point's x, or x at its y)."""
-    px, py = point
-    best = None
-    for (x0, y0), (x1, y1) in zip(piece, piece[1:]):
-        a0, a1, b0, b1, pa, pb = (x0, x1, y0, y1, px, py) if along_x else (y0, y1, x0, x1, py, px)
-        if min(a0, a1) - 1e-9 <= pa <= max(a0, a1) + 1e-9 and a0 != a1:
-            b = b0 + (pa - a0) / (a1 - a0) * (b1 - b0)
-            gap = abs(b - pb)
-            best = gap if best is None else min(best, gap)
-    return best
-
-
-def engine_moisture(pressure, caption, positions):
+def engine_figures(pressure, caption, positions):
+    """{position: (moisture caption, moisture, enthalpy)} from the engine."""
     out = subprocess.run([TABLE, pressure, caption] + [str(p) for p in positions],
                          capture_output=True, text=True, check=True).stdout
     values = {}
     for line in out.splitlines():
-        position, text = line.split(None, 1)
-        values[int(position)] = float(text)
+        position, moisture, enthalpy, text = line.split(None, 3)
+        values[int(position)] = (text, float(moisture), float(enthalpy))
     return values
+
+
+class Axes:
+    """Data to pixels, from the plot's frame and the axes' ranges: the dry
+    bulb 0 to 60 deg C and the moisture content 0 to the top; on the h-x
+    diagram the moisture content across and h - 2501 x up, its scale read
+    from the temperature ticks at x = 0, which must sit at the engine's
+    enthalpy of dry air."""
+
+    def __init__(self, chart, style, top, pressure):
+        self.left, self.top_px, self.right, self.bottom = chart.frame()
+        self.style, self.top = style, top
+        if style == "psychrometric":
+            return
+        # The scale's ticks point left from x = 0.
+        values = {v: p[0][1] for k, v, p in chart.lines
+                  if k == "tick" and p[0][1] == p[1][1] and p[1][0] < p[0][0]}
+        dry = engine_figures(pressure, " 0.00", [int(t * 10) for t in sorted(values)])
+        ordinate = {t: dry[int(t * 10)][2] for t in values}  # x = 0: the enthalpy
+        low, high = min(values), max(values)
+        self.per_kj = (values[low] - values[high]) / (ordinate[high] - ordinate[low])
+        self.origin = values[low] + ordinate[low] * self.per_kj  # pixel y of ordinate 0
+        self.scale_checked = len(values) >= 10
+        for t, y in values.items():
+            check(abs(self.y_of(ordinate[t]) - y) <= DRAWING_TOLERANCE_PX,
+                  f"mollier {pressure} kPa: the {t} deg C tick at y {y}, not at dry air's "
+                  f"enthalpy {ordinate[t]} kJ/kg ({self.y_of(ordinate[t]):.3f})")
+
+    def y_of(self, ordinate):
+        return self.origin - ordinate * self.per_kj
+
+    def map(self, dry, moisture, enthalpy=None):
+        w, h = self.right - self.left, self.bottom - self.top_px
+        if self.style == "psychrometric":
+            return self.left + dry / 60 * w, self.bottom - moisture / self.top * h
+        return (self.left + moisture / self.top * w,
+                self.y_of(enthalpy - MOLLIER_SKEW * moisture))
+
+
+def distance_to_polyline(point, piece):
+    """How far the polyline passes above or below the point, at its x (an
+    end written to the hundredth may stop half of that short of it)."""
+    px, py = point
+    best = None
+    for (x0, y0), (x1, y1) in zip(piece, piece[1:]):
+        if min(x0, x1) - 0.006 <= px <= max(x0, x1) + 0.006 and x0 != x1:
+            gap = abs(y0 + (px - x0) / (x1 - x0) * (y1 - y0) - py)
+            best = gap if best is None else min(best, gap)
+    return best
 
 
 DRY_POSITIONS = [0, 25, 71, 120, 184, 200, 249, 293, 310, 366, 400, 432, 480, 555, 600]
@@ -170,69 +158,83 @@ def check_curves(work, style, pressure, max_moisture):
     result = run(args)
     if not check(result.returncode == 0, f"{args}: status {result.returncode} {result.stderr}"):
         return
-    _, paths = svg_paths(svg)
+    chart = Chart(svg)
     top = float(max_moisture or "0.030")
-    axes = Axes(plot_frame(paths), style, top)
-    stroked = [pieces for style_, pieces in paths if style_.get("fill") == "none"]
-    for caption, name in ((" 100.00", "saturation curve"), (" 50.00", "50 % line")):
-        expected = engine_moisture(pressure, caption, DRY_POSITIONS)
-        points = [(p, axes.map(p / 10, g)) for p, g in expected.items() if 0 < g < top * 0.999]
-        check(len(points) >= 4, f"{style} {pressure} kPa: too few points of the {name} in range")
+    axes = Axes(chart, style, top, pressure)
+    if style == "mollier":
+        check(axes.scale_checked, f"mollier {pressure} kPa: too few temperature ticks")
+    for caption, kind in ((" 100.00", "saturation"), (" 50.00", "relative-humidity")):
+        figures = engine_figures(pressure, caption, DRY_POSITIONS)
+        points = [axes.map(p / 10, g, h) for p, (_, g, h) in figures.items() if 0 < g < top * 0.999]
+        check(len(points) >= 4, f"{style} {pressure} kPa: too few points of the {kind} in range")
         # One drawn line must pass through every point of the table.
+        lines = chart.of(kind, 100 if kind == "saturation" else 50)
         best = None
-        for pieces in stroked:
-            worst = 0
-            for _, point in points:
-                gaps = [distance_to_polyline(point, piece, style == "psychrometric")
-                        for piece in pieces]
-                gaps = [g for g in gaps if g is not None]
-                worst = max(worst, min(gaps) if gaps else float("inf"))
-            best = worst if best is None else min(best, worst)
-        check(best is not None and best <= axes.tolerance(),
-              f"{style} {pressure} kPa: no drawn line passes through the engine's {name} "
-              f"within {axes.tolerance():.3f} px (closest: {best} px)")
+        for piece in lines:
+            gaps = [distance_to_polyline(point, piece) for point in points]
+            if None in gaps:
+                continue
+            best = max(gaps) if best is None else min(best, max(gaps))
+        if best is None:  # a curve cut into pieces by the frame: each point on one of them
+            best = max(min((g for g in (distance_to_polyline(point, piece) for piece in lines)
+                            if g is not None), default=float("inf")) for point in points)
+        check(best <= DRAWING_TOLERANCE_PX,
+              f"{style} {pressure} kPa: no drawn {kind} line passes through the engine's figures "
+              f"within {DRAWING_TOLERANCE_PX} px (closest: {best} px)")
 
 
 # --- markers -------------------------------------------------------------
 
-def markers(paths):
-    """Centres of the filled round markers (paths of curves in the marker red)."""
-    centres = []
-    for style, pieces in paths:
-        if style.get("fill", "").startswith("rgb(75%,10%,10%)"):
-            for piece in pieces:
-                xs = [p[0] for p in piece]
-                ys = [p[1] for p in piece]
-                centres.append(((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2))
-    return centres
-
-
 def check_csv_points(work):
     rows = "dry,wet,pressure\n20,14,101.325\n31.5,22.2,101.325\n8.8,8.8,101.325\n20,6,101.325\n"
-    svg = os.path.join(work, "points.svg")
-    result = run(["--csv", "--chart", svg], stdin=rows.encode())
-    if not check(result.returncode == 0, f"csv chart: status {result.returncode}"):
+    for style in ("psychrometric", "mollier"):
+        svg = os.path.join(work, f"points-{style}.svg")
+        result = run(["--csv", "--chart", svg, "--chart-style", style], stdin=rows.encode())
+        if not check(result.returncode == 0, f"csv chart: status {result.returncode}"):
+            return
+        lines = result.stdout.decode().splitlines()
+        header = lines[0].split(",")
+        expected = []
+        for line in lines[1:]:
+            fields = dict(zip(header, line.split(",")))
+            if re.fullmatch(r"\d+\.\d+", fields["moisture"]):
+                expected.append((fields["dry_c"], fields["rh"]))
+        check(len(expected) == 3, f"csv chart: expected three rows with a moisture, got {expected}")
+        chart = Chart(svg)
+        axes = Axes(chart, style, 0.030, "101.325")
+        drawn = [(x, y) for kind, x, y, _ in chart.markers if kind == "state"]
+        check(len(drawn) == len(expected),
+              f"csv chart: {len(drawn)} markers for {len(expected)} states with a moisture result")
+        for dry, rh in expected:
+            position = round(float(dry) * 10)
+            _, g, h = engine_figures("101.325", rh, [position])[position]
+            x, y = axes.map(float(dry), g, h)
+            check(any(abs(mx - x) <= DRAWING_TOLERANCE_PX and abs(my - y) <= DRAWING_TOLERANCE_PX
+                      for mx, my in drawn),
+                  f"{style} csv chart: no marker at {dry} deg C, {g} kg/kg, {h} kJ/kg "
+                  f"({x:.3f}, {y:.3f}); markers at {drawn}")
+
+
+def check_density_at_other_pressures(work):
+    """A year's rows at 80 to 110 kPa drawn at 109.9 kPa: only the rows at
+    109.9 kPa are shaded; the others are counted in the footnote."""
+    rows = ["dry,wet,pressure"]
+    at_chart = 0
+    for i in range(6000):
+        pressure = "109.9" if i % 3 else f"{80 + (i % 300) / 10:g}"
+        at_chart += pressure == "109.9"
+        rows.append(f"{15 + i % 100 / 10:.1f},{12 + i % 30 / 10:.1f},{pressure}")
+    svg = os.path.join(work, "mixed.svg")
+    result = run(["--csv", "--chart", svg, "--chart-pressure", "109.9"],
+                 stdin=("\n".join(rows) + "\n").encode())
+    if not check(result.returncode == 0, f"mixed pressures: status {result.returncode}"):
         return
-    lines = result.stdout.decode().splitlines()
-    header = lines[0].split(",")
-    expected = []
-    for line in lines[1:]:
-        fields = dict(zip(header, line.split(",")))
-        if re.fullmatch(r"\d+\.\d+", fields["moisture"]):
-            expected.append((float(fields["dry_c"]), float(fields["moisture"])))
-    check(len(expected) == 3, f"csv chart: expected three rows with a moisture, got {expected}")
-    _, paths = svg_paths(svg)
-    axes = Axes(plot_frame(paths), "psychrometric", 0.030)
-    drawn = markers(paths)
-    check(len(drawn) == len(expected),
-          f"csv chart: {len(drawn)} markers for {len(expected)} states with a moisture result")
-    # The CSV's moisture is rounded to five decimals.
-    for dry, g in expected:
-        x, y = axes.map(dry, g)
-        check(any(abs(mx - x) < DRAWING_TOLERANCE_PX and abs(my - y) < axes.tolerance()
-                  for mx, my in drawn),
-              f"csv chart: no marker at {dry} deg C, {g} kg/kg ({x:.2f}, {y:.2f}); "
-              f"markers at {drawn}")
+    texts = "\n".join(Chart(svg).texts)
+    check(f"{at_chart} states drawn as a density" in texts,
+          f"mixed pressures: no count of {at_chart} shaded states in\n{texts}")
+    check(f"{6000 - at_chart} states were computed at another pressure than the chart's and are "
+          "not shaded: draw them on a chart of their pressure (--chart-pressure KPA)." in texts,
+          f"mixed pressures: the footnote does not count the {6000 - at_chart} others:\n{texts}")
 
 
 # --- PNG, SVG rendered, PDF rendered -------------------------------------------
@@ -302,9 +304,9 @@ def check_renderings(work):
     check(re.search(r"^Page size:\s+1200 x 820 pts", info, re.M) is not None,
           f"pdfinfo: not 1200 x 820 points:\n{info}")
 
-    _, paths = svg_paths(files["svg"])
-    frame = plot_frame(paths)
-    axes = Axes(frame, "psychrometric", 0.030)
+    chart = Chart(files["svg"])
+    frame = chart.frame()
+    axes = Axes(chart, "psychrometric", 0.030, "101.325")
     marker = axes.map(20.0, 0.00749)
     empty = axes.map(6.5, 0.018)  # above the saturation curve, clear of the legend
     outside = (5, 5)  # the canvas's corner
@@ -411,6 +413,7 @@ def main():
                 check_curves(work, style, pressure, None)
         check_curves(work, "psychrometric", "101.325", "0.05")
         check_csv_points(work)
+        check_density_at_other_pressures(work)
         check_renderings(work)
         check_bad_options(work)
     for failure in failures:

@@ -60,8 +60,8 @@ expect "batch with the reference" 0 \
 # lines, in long dashes (7 on, 4 off) of their own; without it there are none.
 "$calc" 20 14 --reference --chart "$work/reference.svg" >/dev/null || fail "chart with the reference: exit status $?"
 "$calc" 20 14 --chart "$work/plain.svg" >/dev/null || fail "chart without the reference: exit status $?"
-[ "$(grep -c 'stroke-dasharray:7,4' "$work/reference.svg")" -ge 2 ] || fail "chart with the reference: no long-dashed lines"
-! grep -q 'stroke-dasharray:7,4' "$work/plain.svg" || fail "chart without the reference: long-dashed lines"
+[ "$(grep -c 'stroke-dasharray="7 4"' "$work/reference.svg")" -ge 2 ] || fail "chart with the reference: no long-dashed lines"
+! grep -q 'stroke-dasharray="7 4"' "$work/plain.svg" || fail "chart without the reference: long-dashed lines"
 
 # Only the tool's own header is skipped: any other first line is a row, and
 # one that is not a row is reported as line 1.

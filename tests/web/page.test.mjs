@@ -14,6 +14,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serveFolder } from './serve.mjs';
+import { readPng } from './png.mjs';
 
 const site = process.env.AERIMON_SITE;
 const replayTool = process.env.AERIMON_MODEL_REPLAY;
@@ -405,8 +406,8 @@ test('the batch panel computes a file byte for byte as aerimon-calc --csv', asyn
   const computed = rows.split('\n').length - 2;  // less the header and the end
   assert.equal(run.statusText, `Done: every row computed (${computed.toLocaleString('en-US')} rows).`);
   // More states than markers are drawn for: the chart shades their density.
-  assert.equal(await page.locator('#csvChart svg polyline[data-kind=saturation]').count() > 0, true);
-  assert.equal(await page.locator('#csvChart svg image').count(), 1);
+  assert.equal(await page.locator('#csvChart svg polyline.saturation').count() > 0, true);
+  assert.equal(await page.locator('#csvChart svg image.density').count(), 1);
   await page.close();
 });
 
@@ -625,6 +626,102 @@ test('a large file runs in bounded memory', async () => {
     await own.close();
     rmSync(profile, { recursive: true, force: true });
   }
+});
+
+// The page's PNG of its chart against aerimon-calc's (cairo) for the same
+// file. Two rasterisers agree on every pixel no edge comes near: where the
+// tool's pixel and the 24 around it are one colour (the background, the
+// density's cells, markers' and swatches' insides), the page's is that
+// colour within one level. At edges (antialiased lines, markers' rims and
+// above all the glyphs, which Chromium's FreeType setup and cairo's
+// unhinted outlines cover differently) they may differ: at most 4 % of all
+// pixels by more than 8 %.
+function comparePngs(tool, pageImage) {
+  assert.equal(pageImage.width, tool.width);
+  assert.equal(pageImage.height, tool.height);
+  const { width, height } = tool;
+  const colour = (image, x, y) => {
+    const i = (y * width + x) * 4;
+    return image.rgba[i] << 16 | image.rgba[i + 1] << 8 | image.rgba[i + 2];
+  };
+  let calm = 0, calmApart = 0, apart = 0, equal = 0;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const i = (y * width + x) * 4;
+      let d = 0;
+      for (let k = 0; k < 3; ++k) d = Math.max(d, Math.abs(tool.rgba[i + k] - pageImage.rgba[i + k]));
+      if (d === 0) equal += 1;
+      if (d > 0.08 * 255) apart += 1;
+      if (x < 2 || y < 2 || x >= width - 2 || y >= height - 2) continue;
+      const c = colour(tool, x, y);
+      let flat = true;
+      for (let dy = -2; dy <= 2 && flat; ++dy) for (let dx = -2; dx <= 2 && flat; ++dx) flat = colour(tool, x + dx, y + dy) === c;
+      if (!flat) continue;
+      calm += 1;
+      if (d > 1) calmApart += 1;
+    }
+  }
+  const total = width * height;
+  console.log(`chart PNG ${width}x${height}: ${(100 * equal / total).toFixed(1)} % of the pixels equal, ` +
+    `${(100 * apart / total).toFixed(2)} % apart by more than 8 %; ${calm} pixels away from every edge, ` +
+    `${calmApart} of them apart by more than one level`);
+  assert.equal(calmApart, 0);
+  assert.ok(calm > total / 2, 'most of the chart lies away from edges');
+  assert.ok(apart <= 0.04 * total, `${apart} pixels apart by more than 8 %`);
+}
+
+test('the chart is the tool\'s chart of the same file: shown at full size at a click, saved as its SVG and PNG', async () => {
+  await openPage();
+  // Few states (markers, open ones at another pressure) and many (a
+  // density that leaves out those at another pressure).
+  let few = 'dry,wet,pressure\n';
+  for (let i = 0; i < 300; ++i) few += `${(5 + (i % 250) / 10).toFixed(1)},${(3 + (i % 40) / 10).toFixed(1)},${i % 5 ? 101.325 : 95}\n`;
+  let many = 'dry,wet,pressure\n';
+  for (let i = 0; i < 6000; ++i) many += `${(15 + (i % 100) / 10).toFixed(1)},${(12 + (i % 30) / 10).toFixed(1)},${i % 3 !== 2 ? 109.9 : 80 + (i % 290) / 10}\n`;
+  for (const [name, rows] of [['few.csv', few], ['many.csv', many]]) {
+    const bytes = Buffer.from(rows);
+    await batchRun(name, bytes);
+    const saved = {};
+    for (const [id, ext] of [['chartSvg', 'svg'], ['chartPng', 'png']]) {
+      const download = page.waitForEvent('download');
+      await page.click(`#${id}`);
+      const d = await download;
+      assert.equal(d.suggestedFilename(), `${name.replace('.csv', '')}-chart.${ext}`);
+      saved[ext] = join(work, `page-${name}.${ext}`);
+      await d.saveAs(saved[ext]);
+      const tool = join(work, `tool-${name}.${ext}`);
+      assert.equal(spawnSync(calc, ['--csv', '--chart', tool], { input: bytes }).status, 0);
+      if (ext === 'svg') {
+        assert.ok(readFileSync(saved.svg).equals(readFileSync(tool)), `${name}: the SVG differs from aerimon-calc's`);
+      } else {
+        comparePngs(readPng(readFileSync(tool)), readPng(readFileSync(saved.png)));
+      }
+    }
+    // The chart shown is that SVG, with the tool's labels.
+    const shown = await page.evaluate(() => [...document.querySelectorAll('#csvChart svg text')].map((t) => t.textContent));
+    const toolTexts = [...readFileSync(saved.svg, 'utf8').matchAll(/<text[^>]*>([^<]*)<\/text>/g)]
+      .map((m) => m[1].replace(/&quot;/g, '"').replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&'));
+    assert.deepEqual(shown, toolTexts);
+    assert.ok(shown.includes('0.000'));
+    if (name === 'many.csv') {
+      assert.ok(shown.some((t) => t.startsWith('2000 states were computed at another pressure than the chart\'s and are not shaded')), shown.join('\n'));
+    }
+  }
+  // Fitted to the panel; a click shows it at its natural size, the panel
+  // scrolling; another fits it again.
+  const size = () => page.evaluate(() => {
+    const place = document.getElementById('csvChart');
+    return { svg: place.querySelector('svg').getBoundingClientRect().width, box: place.clientWidth, scroll: place.scrollWidth };
+  });
+  const fitted = await size();
+  assert.ok(fitted.svg <= fitted.box);
+  await page.click('#csvChart');
+  const natural = await size();
+  assert.equal(natural.svg, 1200);
+  assert.ok(natural.scroll > natural.box);
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await size(), fitted);
+  await page.close();
 });
 
 test('no request leaves 127.0.0.1', () => {

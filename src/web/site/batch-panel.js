@@ -13,7 +13,7 @@
 // Everything a run needs (the engine's script, the worker's script and the
 // engine's compiled code) is loaded with the page, so a run starts without
 // the server, offline too.
-import { paintScene } from './chart.js';
+import { clearChart, setUpChart, showChart } from './chart.js';
 
 const SHOWN_REFUSALS = 1000;  // as many as the worker sends
 const FOLDER = 'aerimon-batch';
@@ -92,7 +92,6 @@ export function setUpBatch() {
     refusals: document.getElementById('csvRefusals'),
     errors: document.getElementById('csvErrors'),
     more: document.getElementById('csvMore'),
-    chart: document.getElementById('csvChart'),
   };
   const parts = loadWorkerParts().catch((error) => {
     throw new Error(`the batch panel could not be prepared (${error.message})`);
@@ -141,8 +140,7 @@ export function setUpBatch() {
     ui.errors.hidden = true;
     ui.errors.replaceChildren();
     ui.more.hidden = true;
-    ui.chart.replaceChildren();
-    delete document.body.dataset.chartDrawn;
+    clearChart();
     delete document.body.dataset.batchStatus;
     ui.progress.hidden = false;
     ui.progress.value = 0;
@@ -231,10 +229,8 @@ export function setUpBatch() {
         (m.onDisk ? '' : ' (The results are held in memory: this browser gives the page no private storage.)');
       document.body.dataset.batchStatus = String(m.status);
     } else if (m.kind === 'chart') {
-      if (m.scene.problem) ui.chart.textContent = `No chart: ${m.scene.problem}`;
-      else ui.chart.append(paintScene(m.scene, m.density));
-      document.body.dataset.chartDrawn = 'true';
       busy = false;
+      showChart(m, request.file.name.replace(/\.[^.]*$/, ''));
     } else if (m.kind === 'failed') {
       busy = false;
       ui.progress.hidden = true;
@@ -243,6 +239,7 @@ export function setUpBatch() {
     }
   }
 
+  setUpChart();
   ui.input.addEventListener('change', () => {
     const request = gatherInputs();
     if (request) start(request);

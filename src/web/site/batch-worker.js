@@ -248,12 +248,13 @@ async function run({ file, id }) {
   const refused = engine._aerimon_csv_refused();
   self.postMessage({ kind: 'done', status, rows, refused, notes, onDisk: results.onDisk,
     result: await results.finish(), refusals: await refusals.finish() });
-  // Then the chart of the states, laid out by the engine; its density
-  // raster as a copy of the engine's pixels.
-  engine._aerimon_chart_layout();
-  const scene = JSON.parse(engine.UTF8ToString(engine._aerimon_chart_scene()));
-  const size = engine._aerimon_chart_density_size();
-  const at = engine._aerimon_chart_density() >> 2;
-  const density = engine.HEAPU32.slice(at, at + size);
-  self.postMessage({ kind: 'chart', scene, density }, [density.buffer]);
+  // Then the chart of the states, laid out and written as SVG by the
+  // engine, as aerimon-calc --chart writes it.
+  if (engine._aerimon_chart_layout()) {
+    const at = engine._aerimon_chart_svg();
+    const svg = engine.HEAPU8.slice(at, at + engine._aerimon_chart_svg_size());
+    self.postMessage({ kind: 'chart', svg }, [svg.buffer]);
+  } else {
+    self.postMessage({ kind: 'chart', problem: engine.UTF8ToString(engine._aerimon_chart_problem()) });
+  }
 }
