@@ -81,7 +81,8 @@ void Paint(cairo_t* cr, const Scene& scene) {
     cairo_clip(cr);
   };
 
-  // Grid lines first, under the density; then the density, then the rest.
+  // Grid lines first, under the density; then the density, the areas and
+  // the rest.
   clipToPlot();
   for (const Polyline& line : scene.lines) {
     if (line.kind == LineKind::Grid) StrokeLine(cr, line);
@@ -103,6 +104,23 @@ void Paint(cairo_t* cr, const Scene& scene) {
     cairo_paint(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_surface_destroy(image);
+  }
+  for (const Area& area : scene.areas) {
+    if (area.outline.size() < 3) continue;
+    cairo_new_path(cr);
+    cairo_move_to(cr, area.outline.front().x, area.outline.front().y);
+    for (std::size_t i = 1; i < area.outline.size(); ++i) {
+      cairo_line_to(cr, area.outline[i].x, area.outline[i].y);
+    }
+    cairo_close_path(cr);
+    SetColour(cr, area.fill);
+    if (area.stroke) {
+      cairo_fill_preserve(cr);
+      SetStroke(cr, *area.stroke);
+      cairo_stroke(cr);
+    } else {
+      cairo_fill(cr);
+    }
   }
   for (const Polyline& line : scene.lines) {
     if (line.kind != LineKind::Grid && line.clipToPlot) StrokeLine(cr, line);

@@ -87,6 +87,20 @@ struct Label {
   bool vertical = false;  // turned a quarter anticlockwise about the anchor
 };
 
+// What a shaded area of the chart shows; the layout styles each kind.
+enum class AreaKind {
+  Zone,  // a comfort or design envelope
+};
+
+// A closed area, filled and outlined, cut at the plot.
+struct Area {
+  AreaKind kind;
+  std::string name;  // UTF-8; what the area is, for a document's readers
+  Colour fill;
+  std::optional<Stroke> stroke;
+  std::vector<Point> outline;  // closed: the last point joins the first
+};
+
 struct Marker {
   Point centre;
   double radius;
@@ -108,8 +122,8 @@ struct Raster {
 };
 
 // The whole picture, painted in this order: background, grid, density,
-// curves, frame and ticks, markers, panels, panel lines and markers,
-// labels.
+// areas, curves, frame and ticks, markers, panels, panel lines and
+// markers, labels.
 struct Scene {
   std::string title;  // what the chart shows, for a document's title
   double width = 0, height = 0;
@@ -118,6 +132,7 @@ struct Scene {
   Colour markerColour = Rgb(191, 26, 26);
   std::vector<Polyline> lines;  // grid, curves, frame and ticks, in that order
   std::optional<Raster> density;
+  std::vector<Area> areas;
   std::vector<Marker> markers;
   std::vector<Rect> panels;         // legend background and swatches
   std::vector<Polyline> panelLines;  // legend line samples

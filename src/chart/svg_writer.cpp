@@ -141,6 +141,29 @@ void WriteLine(Svg& svg, const Polyline& line) {
   svg.Raw("/>\n");
 }
 
+const char* AreaKindName(AreaKind kind) {
+  switch (kind) {
+    case AreaKind::Zone: break;
+  }
+  return "zone";
+}
+
+void WriteArea(Svg& svg, const Area& area) {
+  if (area.outline.size() < 3) return;
+  svg.Raw("<polygon");
+  svg.Attribute("class", AreaKindName(area.kind));
+  svg.Attribute("data-name", Escaped(area.name));
+  std::string points;
+  for (const Point& p : area.outline) {
+    if (!points.empty()) points += ' ';
+    points += Number(p.x) + ',' + Number(p.y);
+  }
+  svg.Attribute("points", points);
+  svg.Fill(area.fill);
+  if (area.stroke) svg.Stroke(*area.stroke);
+  svg.Raw("/>\n");
+}
+
 void WriteMarker(Svg& svg, const Marker& m, const Colour& colour, std::string_view kind) {
   svg.Raw("<circle");
   svg.Attribute("class", kind);
@@ -233,14 +256,15 @@ std::string ChartSvg(const Scene& scene) {
   svg.Fill(scene.background);
   svg.Raw("/>\n");
 
-  // The painting order of every back end: grid, density, curves (all cut
-  // at the plot), frame and ticks, markers, legend, labels.
+  // The painting order of every back end: grid, density, areas, curves
+  // (all cut at the plot), frame and ticks, markers, legend, labels.
   const std::string clip = "<g clip-path=\"url(#" + std::string(kPlotClip) + ")\">\n";
   svg.Raw(clip);
   for (const Polyline& line : scene.lines) {
     if (line.kind == LineKind::Grid) WriteLine(svg, line);
   }
   if (scene.density) WriteDensity(svg, *scene.density);
+  for (const Area& area : scene.areas) WriteArea(svg, area);
   for (const Polyline& line : scene.lines) {
     if (line.kind != LineKind::Grid && line.clipToPlot) WriteLine(svg, line);
   }

@@ -127,7 +127,13 @@ TEST(ChartSvg, EscapesTextsAndPlacesLabelsFromTheirStart) {
                           {99, 40, 150, 53}, false});
   scene.lines.push_back({LineKind::Enthalpy, 30, {Rgb(255, 0, 0), 0.9, {5, 3}},
                          {{10.004, 20}, {-0.001, 30.125}}, true});
+  scene.areas.push_back({AreaKind::Zone, "Büro <A&B>", {0.5, 0.5, 1, 0.25}, std::nullopt,
+                         {{20, 20}, {40, 20}, {40, 40}}});
   const std::string svg = ChartSvg(scene);
+  EXPECT_NE(svg.find("<polygon class=\"zone\" data-name=\"Büro &lt;A&amp;B&gt;\" "
+                     "points=\"20,20 40,20 40,40\" fill=\"#8080ff\" fill-opacity=\"0.25\"/>"),
+            std::string::npos)
+      << svg;
   EXPECT_NE(svg.find("<title>Zone &quot;A&quot; &amp; &lt;B&gt;</title>"), std::string::npos);
   EXPECT_NE(svg.find(">x &lt; 1 &amp; y &gt; &quot;2&quot;</text>"), std::string::npos) << svg;
   // Every character at its own place, from the label's start on, in the
