@@ -36,6 +36,14 @@ std::optional<AirPoint> AirAt(double dryC, double relativeHumidity, double press
   return AirPoint{dryC, *g, *h};
 }
 
+std::optional<AirPoint> AirWithMoisture(double dryC, double moisture, double pressure) {
+  const auto gs = SaturationMoisture(dryC, pressure);
+  if (!gs || !(*gs > 0)) return std::nullopt;
+  const auto h = Enthalpy(dryC, 100 * moisture / *gs);
+  if (!h) return std::nullopt;
+  return AirPoint{dryC, moisture, *h};
+}
+
 std::vector<AirCurve> CurveOverDry(const std::function<std::optional<AirPoint>(double)>& at) {
   std::vector<AirCurve> pieces(1);
   for (int tenth = 0; tenth <= 600; ++tenth) {

@@ -23,6 +23,12 @@ double Bisect(double a, double b, const std::function<double(double)>& f);
 // enthalpy; none where either has no value.
 std::optional<AirPoint> AirAt(double dryC, double relativeHumidity, double pressure);
 
+// Air at a dry bulb holding a moisture content: the enthalpy the
+// calculator gives at the relative humidity of that content (100 g / gs,
+// above 100 beyond saturation). For placing outlines and cell edges given
+// by their moisture content on the h-x diagram.
+std::optional<AirPoint> AirWithMoisture(double dryC, double moisture, double pressure);
+
 // Pieces of a curve over the dry bulbs of every tenth of a degree from 0 to
 // 60 deg C (the calculator's own states lie on its vertices), split where
 // the curve has no value.

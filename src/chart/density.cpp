@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "chart/curves.h"
-#include "chart/engine_adapter.h"
 
 namespace aerimon::chart {
 namespace {
@@ -25,11 +24,9 @@ std::vector<double> CellEdgeOrdinates(double g, double pressure) {
   std::vector<double> edges;
   for (int k = 0; k <= ChartStates::kDryCells; ++k) {
     const double t = (k * ChartStates::kDryCellTenths - ChartStates::kDryCellTenths / 2.0) / 10;
-    const auto gs = SaturationMoisture(t, pressure);
-    if (!gs || !(*gs > 0)) return {};
-    const auto h = Enthalpy(t, 100 * g / *gs);
-    if (!h) return {};
-    edges.push_back(MollierOrdinate({t, g, *h}));
+    const auto air = AirWithMoisture(t, g, pressure);
+    if (!air) return {};
+    edges.push_back(MollierOrdinate(*air));
   }
   return edges;
 }

@@ -206,12 +206,10 @@ Scene LayOutChart(const ChartSettings& settings, const ChartStates& states,
     }
     // Up from the saturation curve, or from the 0 deg C isotherm where air
     // at 0 deg C holds that much.
-    const double from = saturated.value_or(0);
-    const auto gs = SaturationMoisture(from, pressure);
-    const auto h = gs ? Enthalpy(from, saturated ? 100 : 100 * g / *gs) : std::nullopt;
-    if (!h) continue;
+    const auto from = AirWithMoisture(saturated.value_or(0), g, pressure);
+    if (!from) continue;
     addPixels(LineKind::Grid, g, stroke,
-              {axes.Map({from, g, *h}), axes.MapValues({g, axes.ordinateTop()})});
+              {axes.Map(*from), axes.MapValues({g, axes.ordinateTop()})});
   }
 
   // --- the calculator's curves ---
