@@ -38,19 +38,9 @@ bool WriteAll(int fd, std::string_view text) {
 std::unique_ptr<WeatherRun> WeatherRun::Open(const WeatherOptions& options,
                                              std::string* problem) {
   std::unique_ptr<WeatherRun> run(new WeatherRun);
-  std::vector<Zone> zones;
-  for (std::string_view text : options.zones) {
-    std::optional<Zone> zone = ParseZone(text, problem);
-    if (!zone) return nullptr;
-    for (const Zone& earlier : zones) {
-      if (earlier.name == zone->name) {
-        *problem = "--zone " + zone->name + " is given twice";
-        return nullptr;
-      }
-    }
-    zones.push_back(std::move(*zone));
-  }
-  if (!zones.empty()) run->zones_.emplace(std::move(zones));
+  std::optional<std::vector<Zone>> zones = ParseZones(options.zones, problem);
+  if (!zones) return nullptr;
+  if (!zones->empty()) run->zones_.emplace(std::move(*zones));
   if (options.summary && !run->zones_) {
     *problem = "--zone-summary counts the records inside each --zone: give one";
     return nullptr;

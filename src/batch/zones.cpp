@@ -193,6 +193,23 @@ std::optional<Zone> ParseZone(std::string_view text, std::string* problem) {
   return zone;
 }
 
+std::optional<std::vector<Zone>> ParseZones(std::span<const std::string_view> texts,
+                                            std::string* problem) {
+  std::vector<Zone> zones;
+  for (std::string_view text : texts) {
+    std::optional<Zone> zone = ParseZone(text, problem);
+    if (!zone) return std::nullopt;
+    for (const Zone& earlier : zones) {
+      if (earlier.name == zone->name) {
+        *problem = "--zone " + zone->name + " is given twice";
+        return std::nullopt;
+      }
+    }
+    zones.push_back(std::move(*zone));
+  }
+  return zones;
+}
+
 ZoneDecider::ZoneDecider(std::vector<Zone> zones) : zones_(std::move(zones)) {}
 
 void ZoneDecider::Decide(const ZoneInputs& inputs,

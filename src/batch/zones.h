@@ -45,6 +45,11 @@ std::span<const Zone> BuiltInZones();
 // else.
 std::optional<Zone> ParseZone(std::string_view text, std::string* problem);
 
+// The zones as --zone names them, in order, each at most once; none, with
+// the reason in *problem, where one is not a zone or is named twice.
+std::optional<std::vector<Zone>> ParseZones(std::span<const std::string_view> texts,
+                                            std::string* problem);
+
 // The humidity a row gives.
 enum class HumidityKind : std::uint8_t { kWetBulb, kRelativeHumidity, kDewPoint };
 

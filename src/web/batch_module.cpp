@@ -19,6 +19,8 @@
 #include "batch/chart_states_sink.h"
 #include "batch/csv_stream.h"
 #include "chart/chart_font.h"
+#include "batch/epw.h"
+#include "batch/zones.h"
 #include "chart/layout.h"
 #include "chart/svg_writer.h"
 
@@ -189,10 +191,39 @@ std::optional<cli::ChartStateSink> g_chartStates;
 std::optional<CountingSink> g_counter;
 std::optional<MessageBuffer> g_messages;
 
+// What the next run reads and adds (aerimon_csv_configure), and what the
+// last one gave beside its rows.
+bool g_weatherFile = false;
+std::optional<cli::ZoneDecider> g_zones;
+std::string g_problem;
+cli::CsvTotals g_totals;
+std::string g_zoneSummary;
+
 }  // namespace
 }  // namespace aerimon::web
 
 extern "C" {
+
+// Sets what the next run reads and adds, as aerimon-calc's options do: an
+// EnergyPlus weather file (--epw) or a CSV, and the zones (--zone), one a
+// line, in order. Gives "" where the run can go, or why not: then the run
+// writes nothing and gives 2, as the tool does for such a usage error.
+EMSCRIPTEN_KEEPALIVE const char* aerimon_csv_configure(int weatherFile, const char* zones) {
+  using namespace aerimon;
+  web::g_weatherFile = weatherFile != 0;
+  web::g_zones.reset();
+  web::g_problem.clear();
+  std::vector<std::string_view> texts;
+  for (std::string_view rest = zones; !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    if (end != 0) texts.push_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  std::optional<std::vector<cli::Zone>> chosen = cli::ParseZones(texts, &web::g_problem);
+  if (!chosen) return web::g_problem.c_str();
+  if (!chosen->empty()) web::g_zones.emplace(std::move(*chosen));
+  return "";
+}
 
 // Runs the whole file; gives the batch tool's exit status (0: every row
 // written, 1: rows refused or a stream failed, 2: a first line that names
@@ -212,12 +243,38 @@ EMSCRIPTEN_KEEPALIVE int aerimon_csv_run() {
   std::istream in(&inBuffer);
   std::ostream out(&outBuffer);
   std::ostream errors(&*g_messages);
+  web::g_totals = {};
+  web::g_zoneSummary.clear();
+  if (!web::g_problem.empty()) return 2;
   cli::CsvOptions options;
   options.sink = &*g_counter;
-  const int status = cli::RunCsv(in, out, errors, options);
+  std::optional<cli::EpwForm> weather;
+  if (web::g_weatherFile) options.form = &weather.emplace();
+  if (web::g_zones) options.zones = &*web::g_zones;
+  const int status = cli::RunCsv(in, out, errors, options, &web::g_totals);
   out.flush();
   g_messages->Finish();
+  if (weather) g_chartStates->SetTitle(weather->location().name);
+  if (web::g_zones) {
+    g_chartStates->SetZones(web::g_zones->zones(), web::g_totals.zones);
+    if (web::g_totals.complete) {
+      web::g_zoneSummary = cli::ZoneSummary(*web::g_zones, web::g_totals.zones);
+    }
+  }
   return status;
+}
+
+// The last run's records of each kind (a weather file's: 0 computed, 1
+// outside the calculator's range, 2 missing a value).
+EMSCRIPTEN_KEEPALIVE double aerimon_csv_records(int kind) {
+  if (kind < 0 || kind >= static_cast<int>(aerimon::cli::kRecordKinds)) return 0;
+  return static_cast<double>(aerimon::web::g_totals.records[static_cast<std::size_t>(kind)]);
+}
+
+// The last run's zone summary, as aerimon-calc --zone-summary writes it; ""
+// without zones or for a run that did not read its whole input.
+EMSCRIPTEN_KEEPALIVE const char* aerimon_zone_summary() {
+  return aerimon::web::g_zoneSummary.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE double aerimon_csv_rows() {

@@ -451,6 +451,45 @@ test('a first line that names the columns wrongly: nothing computed, and the pag
 
 // The main thread's longest task and longest animation frame since `since`
 // (performance.now() of the page), as the browser's own observers saw them.
+// The batch tool's own weather fixture (tests/batch/data).
+const threeDays = new URL('../batch/data/three_days.epw', import.meta.url).pathname;
+
+test('a weather file with zones: the download and the hours table as aerimon-calc --epw --zone-summary', async () => {
+  await openPage();
+  await page.check('#zone-recommended');
+  await page.check('#zone-A1');
+  await page.fill('#zoneBox', 'cold:dry=..5 damp:rh=90..');
+  const native = spawnSync(calc, ['--epw', threeDays, '--zone', 'recommended', '--zone', 'A1',
+    '--zone', 'cold:dry=..5', '--zone', 'damp:rh=90..', '--zone-summary']);
+  assert.equal(native.status, 0);
+  await page.setInputFiles('#csvInput', threeDays);
+  await page.waitForSelector('#csvResult:not([hidden])', { timeout: 120000 });
+  await page.waitForSelector('body[data-chart-drawn=true]', { timeout: 120000 });
+  const got = await saveDownload('#csvResult', 'three_days.out');
+  assert.ok(got.equals(native.stdout), 'the download differs from the native output');
+  // The native summary, then its count line, which the status says in words.
+  const nativeLines = native.stderr.toString().trimEnd().split('\n');
+  const table = nativeLines.slice(1, -1).map((line) => line.split(','));
+  const shown = await page.$$eval('#zoneSummary tbody tr',
+    (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+  assert.deepEqual(shown, table);
+  assert.equal(nativeLines.at(-1),
+    "aerimon-calc: 72 records: 58 computed, 12 outside the calculator's range, 2 missing a value");
+  assert.equal(await page.textContent('#csvStatus'),
+    "Done: 72 records, 58 computed, 12 outside the calculator's range, 2 missing a value.");
+  assert.equal(await page.getAttribute('body', 'data-batch-status'), '0');
+
+  // A zone that is not one: nothing computed, and the page says why.
+  await page.fill('#zoneBox', 'box:wet=1..2');
+  await page.dispatchEvent('#zoneBox', 'change');
+  await page.waitForFunction(() => document.body.dataset.batchStatus === '2');
+  assert.equal(await page.textContent('#csvStatus'),
+    'Nothing computed: --zone box: limits are dry=LO..HI, rh=LO..HI and dew=LO..HI.');
+  assert.equal(await page.isVisible('#csvResult'), false);
+  assert.equal(await page.isVisible('#zoneSummary'), false);
+  await page.close();
+});
+
 async function longestMainThreadWork(since) {
   return page.evaluate((t) => Math.max(0, ...window.longWork
     .filter((e) => e.startTime >= t).map((e) => e.duration)), since);

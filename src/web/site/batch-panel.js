@@ -16,6 +16,8 @@
 import { clearChart, setUpChart, showChart } from './chart.js';
 
 const SHOWN_REFUSALS = 1000;  // as many as the worker sends
+// The built-in zones, in the order of their check boxes (zone-NAME).
+const ZONES = ['recommended', 'A1', 'A2', 'A3', 'A4'];
 const FOLDER = 'aerimon-batch';
 
 const count = (n) => n.toLocaleString('en-US');
@@ -92,6 +94,9 @@ export function setUpBatch() {
     refusals: document.getElementById('csvRefusals'),
     errors: document.getElementById('csvErrors'),
     more: document.getElementById('csvMore'),
+    zoneBoxes: ZONES.map((name) => document.getElementById(`zone-${name}`)),
+    zoneBox: document.getElementById('zoneBox'),
+    zoneSummary: document.getElementById('zoneSummary'),
   };
   const parts = loadWorkerParts().catch((error) => {
     throw new Error(`the batch panel could not be prepared (${error.message})`);
@@ -106,6 +111,7 @@ export function setUpBatch() {
   const pending = [];    // batches of refusals not yet shown
   let firstRefusal = null;
   let drawing = false;
+  let lastRequest = null;  // what the last run was asked to do
 
   parts.then((p) => startWorker(p)).then((w) => { if (!worker) worker = w; else w.terminate(); },
     (error) => cannotRun(error.message));
@@ -117,10 +123,15 @@ export function setUpBatch() {
     document.body.dataset.batchStatus = 'failed';
   }
 
-  // What a run is asked to do, gathered from the panel's inputs.
+  // What a run is asked to do, gathered from the panel's inputs: the file
+  // (a weather file by its name), and the zones in the order aerimon-calc
+  // would be given them, the built-in ones first.
   function gatherInputs() {
     const file = ui.input.files[0];
-    return file ? { file } : null;
+    if (!file) return null;
+    const zones = ui.zoneBoxes.filter((box) => box.checked).map((box) => box.value);
+    zones.push(...ui.zoneBox.value.split(/\s+/).filter((text) => text !== ''));
+    return { file, weatherFile: /\.epw$/i.test(file.name), zones };
   }
 
   function withdrawOffer() {
@@ -141,6 +152,8 @@ export function setUpBatch() {
     ui.errors.replaceChildren();
     ui.more.hidden = true;
     clearChart();
+    ui.zoneSummary.hidden = true;
+    ui.zoneSummary.tBodies[0].replaceChildren();
     delete document.body.dataset.batchStatus;
     ui.progress.hidden = false;
     ui.progress.value = 0;
@@ -149,6 +162,7 @@ export function setUpBatch() {
 
   async function start(request) {
     const run = ++runs;
+    lastRequest = request;
     if (worker && busy) { worker.terminate(); worker = null; }
     busy = true;
     clearView(request);
@@ -172,7 +186,7 @@ export function setUpBatch() {
       ui.status.textContent = `The computation failed: ${event.message || 'the worker stopped'}`;
       document.body.dataset.batchStatus = 'failed';
     };
-    worker.postMessage({ kind: 'run', id, file: request.file });
+    worker.postMessage({ kind: 'run', id, ...request });
   }
 
   // The refusals to show arrive in batches, at most one shown per frame.
@@ -208,11 +222,13 @@ export function setUpBatch() {
       firstRefusal ??= m.lines[0];
       showRefusals(m.lines);
     } else if (m.kind === 'done' && m.status === 2) {
-      // A first line that names the columns wrongly: nothing was written.
+      // A first line that names the columns wrongly, or a zone that is not
+      // one: nothing was written.
       ui.progress.hidden = true;
       pending.length = 0;
-      ui.status.textContent = `Nothing computed: ${firstRefusal}.`;
+      ui.status.textContent = `Nothing computed: ${m.problem ?? firstRefusal}.`;
       document.body.dataset.batchStatus = '2';
+      busy = false;
     } else if (m.kind === 'done') {
       ui.progress.hidden = true;
       const stem = request.file.name.replace(/\.[^.]*$/, '');
@@ -227,6 +243,7 @@ export function setUpBatch() {
       }
       ui.status.textContent = summary(m) +
         (m.onDisk ? '' : ' (The results are held in memory: this browser gives the page no private storage.)');
+      if (m.zoneSummary) showZoneSummary(m.zoneSummary);
       document.body.dataset.batchStatus = String(m.status);
     } else if (m.kind === 'chart') {
       busy = false;
@@ -240,14 +257,48 @@ export function setUpBatch() {
   }
 
   setUpChart();
+
+  // The hours table: --zone-summary's lines, one row a zone.
+  function showZoneSummary(text) {
+    const body = ui.zoneSummary.tBodies[0];
+    for (const line of text.split('\n').slice(1)) {
+      if (line === '') continue;
+      const row = body.insertRow();
+      for (const field of line.split(',')) row.insertCell().textContent = field;
+    }
+    ui.zoneSummary.hidden = false;
+  }
+
   ui.input.addEventListener('change', () => {
     const request = gatherInputs();
     if (request) start(request);
   });
+  // Other zones for the file chosen: it is computed again (a change that
+  // leaves the zones as the last run had them, such as leaving the box
+  // after the file was chosen, starts nothing).
+  for (const input of [...ui.zoneBoxes, ui.zoneBox]) {
+    input.addEventListener('change', () => {
+      const request = gatherInputs();
+      if (request && (request.file !== lastRequest?.file ||
+                      request.zones.join('\n') !== lastRequest.zones.join('\n'))) {
+        start(request);
+      }
+    });
+  }
 }
 
 // The run's outcome in words, from its result and counts.
-function summary({ status, rows: computed, refused, notes }) {
+function summary(m) {
+  if (m.weatherFile && m.status === 0) {
+    const [computed, outside, missing] = m.records;
+    const records = computed + outside + missing;
+    return `Done: ${count(records)} record${records === 1 ? '' : 's'}, ${count(computed)} computed, ` +
+      `${count(outside)} outside the calculator's range, ${count(missing)} missing a value.`;
+  }
+  return rowsSummary(m);
+}
+
+function rowsSummary({ status, rows: computed, refused, notes }) {
   if (status !== 0 && refused === 0) {
     return `The computation failed: ${notes.join('; ') || 'the run did not complete'}.`;
   }

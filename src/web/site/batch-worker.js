@@ -158,8 +158,16 @@ function streamReader(file) {
   };
 }
 
-async function run({ file, id }) {
+async function run({ file, id, weatherFile, zones }) {
   const [engine, folder] = await Promise.all([enginePromise, folderPromise]);
+  // What the run reads and adds, as aerimon-calc's --epw and --zone; a zone
+  // that is not one stops it before anything is read.
+  const problem = engine.cwrap('aerimon_csv_configure', 'string', ['number', 'string'])(
+    weatherFile ? 1 : 0, zones.join('\n'));
+  if (problem) {
+    self.postMessage({ kind: 'done', status: 2, problem, rows: 0, refused: 0, notes: [] });
+    return;
+  }
   const [results, refusals] = await Promise.all(
     [openStore(folder, `${id}.csv`), openStore(folder, `${id}-refused.txt`)]);
   const decoder = new TextDecoder();
@@ -246,7 +254,12 @@ async function run({ file, id }) {
   }
   const rows = engine._aerimon_csv_rows();
   const refused = engine._aerimon_csv_refused();
+  // A weather file's records: computed, outside the calculator's range,
+  // missing a value; and the zones' table, as --zone-summary writes it.
+  const records = [0, 1, 2].map((kind) => engine._aerimon_csv_records(kind));
+  const zoneSummary = engine.UTF8ToString(engine._aerimon_zone_summary());
   self.postMessage({ kind: 'done', status, rows, refused, notes, onDisk: results.onDisk,
+    weatherFile, records, zoneSummary,
     result: await results.finish(), refusals: await refusals.finish() });
   // Then the chart of the states, laid out and written as SVG by the
   // engine, as aerimon-calc --chart writes it.
