@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/csv_stream.h"
+#include "batch/epw.h"
 #include "batch/zones.h"
 #include "chart/scene.h"
 #include "chart/states.h"
@@ -34,9 +35,16 @@ class ChartStateSink : public StateSink {
 
   const chart::ChartSettings& settings() const { return settings_; }
 
-  // A weather file's location, for the chart's title.
-  void SetTitle(std::string title) { title_ = std::move(title); }
-  // The run's zones and how many of its records lie inside each.
+  // The run reads a weather file. Its station's pressure changes by the
+  // hour, a little, and a state at another pressure than the chart's lies
+  // off its lines (and stays out of a density): so the chart is drawn for
+  // one pressure, the given one or else the standard atmosphere's at the
+  // station's elevation, and each hour is placed at it by its dry bulb and
+  // its relative humidity as the calculator shows it. The station is known
+  // once the file's header is read, before its first record.
+  void PlaceHoursOf(const EpwForm& weather) { weather_ = &weather; }
+  // The run's zones and how many of its records lie inside each, for their
+  // outlines and labels.
   void SetZones(const std::vector<Zone>& zones, const ZoneTally& tally) {
     zones_ = zones;
     zoneTally_ = tally;
@@ -48,8 +56,11 @@ class ChartStateSink : public StateSink {
   std::optional<chart::ChartStates> states_;
   std::optional<std::string> pressureProblem_;
   bool complete_ = false;
+  // The pressure a weather file's hours are placed at; none for other runs.
+  std::optional<double> HourPressure() const;
+
   RecordCounts notComputed_{};
-  std::string title_;
+  const EpwForm* weather_ = nullptr;
   std::vector<Zone> zones_;
   ZoneTally zoneTally_;
 };

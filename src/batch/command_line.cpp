@@ -242,7 +242,7 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::istream& in
       csv.jobs = *jobs;
     }
     std::istream& rows = weather ? weather->Input(in) : in;
-    if (weather) weather->Configure(csv);
+    if (weather) weather->Configure(csv, chart.get());
     CsvTotals totals;
     auto finish = [&](int status) {
       return weather ? weather->Finish(status, totals, errors, chart.get()) : status;

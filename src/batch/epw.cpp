@@ -142,6 +142,7 @@ std::optional<std::string> EpwForm::ReadHeaderLine(std::size_t number, std::stri
   if (const std::optional<double> kilopascals = ashrae2017::StandardAtmospherePressure(*metres)) {
     location_.pressureText = PascalsToKilopascalsText(
         std::to_string(static_cast<long long>(std::llround(*kilopascals * 1000))));
+    location_.pressure = TextToNumber(location_.pressureText);
   }
   return std::nullopt;
 }

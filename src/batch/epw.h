@@ -39,6 +39,7 @@ struct EpwLocation {
   std::string name;          // "city, region, country", the parts the line gives
   double elevation = 0;      // m above sea level
   std::string pressureText;  // kPa: the standard atmosphere's at the elevation
+  std::optional<double> pressure;  // the same as a number; none where it has none
 };
 
 class EpwForm final : public RowForm {

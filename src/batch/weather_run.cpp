@@ -101,17 +101,15 @@ std::istream& WeatherRun::Input(std::istream& standardInput) {
   return epw_ && !fromStandardInput_ ? file_ : standardInput;
 }
 
-void WeatherRun::Configure(CsvOptions& options) {
+void WeatherRun::Configure(CsvOptions& options, ChartStateSink* chart) {
   if (epw_) options.form = &*epw_;
   if (zones_) options.zones = &*zones_;
+  if (chart && epw_) chart->PlaceHoursOf(*epw_);
 }
 
 int WeatherRun::Finish(int status, const CsvTotals& totals, std::ostream& errors,
                        ChartStateSink* chart) {
-  if (chart) {
-    if (epw_) chart->SetTitle(epw_->location().name);
-    if (zones_) chart->SetZones(zones_->zones(), totals.zones);
-  }
+  if (chart && zones_) chart->SetZones(zones_->zones(), totals.zones);
   if (!totals.complete) return status;
   if (summary_) {
     const std::string table = ZoneSummary(*zones_, totals.zones);

@@ -44,10 +44,11 @@ class WeatherRun {
 
   // The rows' input: the weather file, or `standardInput`.
   std::istream& Input(std::istream& standardInput);
-  // Sets the run's form and zones.
-  void Configure(CsvOptions& options);
+  // Sets the run's form and zones, and tells the chart how to place a
+  // weather file's hours.
+  void Configure(CsvOptions& options, ChartStateSink* chart);
   // After the run that gave `status` and `totals`: tells the chart the
-  // location and the zones' shares, writes the summary and the count line.
+  // zones' shares, writes the summary and the count line.
   // Gives the run's exit status (1 where the summary could not be written).
   int Finish(int status, const CsvTotals& totals, std::ostream& errors, ChartStateSink* chart);
 

@@ -12,6 +12,7 @@
 #include "chart/density.h"
 #include "chart/engine_adapter.h"
 #include "chart/placer.h"
+#include "chart/zone_outline.h"
 #include "common/format_num.h"
 #include "common/number_to_text.h"
 
@@ -33,6 +34,11 @@ constexpr Colour kHumidityColour = Rgb(64, 115, 204);
 constexpr Colour kWetBulbColour = Rgb(26, 128, 51);
 constexpr Colour kEnthalpyColour = Rgb(179, 89, 13);
 constexpr Colour kReferenceColour = Rgb(204, 26, 89);
+// The zones' colours, in the order they are given, again from the first
+// after the last.
+constexpr Colour kZoneColours[] = {Rgb(0, 140, 90),  Rgb(0, 100, 190), Rgb(210, 120, 0),
+                                   Rgb(150, 60, 170), Rgb(130, 85, 40),  Rgb(0, 140, 150)};
+constexpr double kZoneFillAlpha = 0.12;
 
 // Integers (counts, the ticks' whole degrees) through the number rule of
 // every other figure.
@@ -264,6 +270,30 @@ Scene LayOutChart(const ChartSettings& settings, const ChartStates& states,
     }
   }
 
+  // --- the zones: each envelope outlined and lightly shaded ---
+  // Mapped point by point (on the h-x diagram the air of each moisture
+  // content is placed by the calculator's enthalpy), so an outline follows
+  // the curves it runs along.
+  std::vector<std::vector<Point>> zoneOutlines;
+  for (std::size_t i = 0; i < settings.zones.size(); ++i) {
+    const ZoneLimits& zone = settings.zones[i];
+    const Colour colour = kZoneColours[i % std::size(kZoneColours)];
+    std::vector<Point> outline;
+    for (const ZonePoint& p : ZoneOutline(zone, pressure, top)) {
+      if (psychrometric) {
+        outline.push_back(axes.MapValues({p.dryC, p.moisture}));
+      } else if (const auto air = AirWithMoisture(p.dryC, p.moisture, pressure)) {
+        outline.push_back(axes.Map(*air));
+      }
+    }
+    if (outline.size() >= 3) {
+      Colour fill = colour;
+      fill.a = kZoneFillAlpha;
+      scene.areas.push_back({AreaKind::Zone, zone.name, fill, Stroke{colour, 1.6, {}}, outline});
+    }
+    zoneOutlines.push_back(std::move(outline));
+  }
+
   // --- frame, ticks and their labels ---
   const Stroke frameStroke{kInk, 1.2, {}};
   scene.lines.push_back({LineKind::Frame, 0, frameStroke,
@@ -336,6 +366,7 @@ Scene LayOutChart(const ChartSettings& settings, const ChartStates& states,
   {
     scene.title = (psychrometric ? "Psychrometric chart" : "h-x diagram (Mollier)") +
                   std::string(" at ") + NumberToText(pressure) + " kPa";
+    if (!settings.subject.empty()) scene.title = settings.subject + ": " + scene.title;
     Label label = placer.Make(scene.title, {plot.left, 34}, Align::Left, kTitleSize, true, kInk);
     placer.Take(label.box);
     labels.push_back(std::move(label));
@@ -378,6 +409,12 @@ Scene LayOutChart(const ChartSettings& settings, const ChartStates& states,
                     (other == 1 ? "is" : "are") +
                     " not shaded: draw them on a chart of their pressure (--chart-pressure KPA).");
   }
+  notes.insert(notes.end(), settings.notes.begin(), settings.notes.end());
+  if (!settings.zones.empty()) {
+    notes.push_back("Zones outlined by the ASHRAE 2017 handbook's relations at the chart's "
+                    "pressure, as the rows' zone columns decide them; each share is of all the "
+                    "run's records.");
+  }
   notes.push_back("Lines by Aerimon's own formulas: relative humidity 10 to 90 %, wet bulb every "
                   "5 °C (dashed), enthalpy every 10 kJ/kg.");
   if (!psychrometric) {
@@ -414,6 +451,11 @@ Scene LayOutChart(const ChartSettings& settings, const ChartStates& states,
   if (settings.reference) {
     entries.push_back({"Saturation, ASHRAE 2017", referenceSaturationStroke, {}, {}});
     entries.push_back({"50 %, ASHRAE 2017", referenceHumidityStroke, {}, {}});
+  }
+  for (std::size_t i = 0; i < settings.zones.size(); ++i) {
+    Colour swatch = kZoneColours[i % std::size(kZoneColours)];
+    swatch.a = 3 * kZoneFillAlpha;
+    entries.push_back({settings.zones[i].label, {}, {}, swatch});
   }
   if (states.useMarkers() && other > 0 && other < drawn) {
     entries.push_back({"State at " + NumberToText(pressure) + " kPa", {}, true, {}});
@@ -500,6 +542,31 @@ Scene LayOutChart(const ChartSettings& settings, const ChartStates& states,
     }
     return placer.PlaceFirst(candidates, inside, labels);
   };
+  // The zones' labels first: inside each envelope at its upper left, else
+  // at its middle, else above it.
+  for (std::size_t i = 0; i < zoneOutlines.size(); ++i) {
+    const std::vector<Point>& outline = zoneOutlines[i];
+    if (outline.size() < 3) continue;
+    Box box{outline[0].x, outline[0].y, outline[0].x, outline[0].y};
+    double x = 0, y = 0;
+    for (const Point& p : outline) {
+      box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+             std::max(box.bottom, p.y)};
+      x += p.x;
+      y += p.y;
+    }
+    const std::string& text = settings.zones[i].label;
+    const Colour colour = kZoneColours[i % std::size(kZoneColours)];
+    const double n = static_cast<double>(outline.size());
+    placer.PlaceFirst({placer.Make(text, {box.left + 4, box.top + 14}, Align::Left,
+                                   kLineLabelSize, true, colour, true),
+                       placer.Centred(text, {x / n, y / n}, kLineLabelSize, colour, true),
+                       placer.Make(text, {box.left, box.top - 4}, Align::Left, kLineLabelSize,
+                                   true, colour, true),
+                       placer.Make(text, {box.left, box.bottom + 14}, Align::Left,
+                                   kLineLabelSize, true, colour, true)},
+                      inside, labels);
+  }
   along(saturation, "100 %", kSaturationColour, Spaced(30, 30, 12), false);
   for (const auto& [rh, pieces] : humidityLines) {
     along(pieces, Whole(rh) + " %", kHumidityColour, Spaced(30, 24, 20), false);

@@ -28,7 +28,10 @@ namespace {
 // false while the pressure holds no saturation at 0 deg C or too much.
 bool CurveEntersChart(double pressure, double maxMoisture) {
   const auto atZero = SaturationMoisture(0.0, pressure);
-  return atZero && *atZero < MoistureTop({Style::Psychrometric, pressure, maxMoisture, false});
+  ChartSettings settings;
+  settings.pressure = pressure;
+  settings.maxMoisture = maxMoisture;
+  return atZero && *atZero < MoistureTop(settings);
 }
 
 // Whether the saturation content at 0 deg C keeps a single's full precision.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "chart/scene.h"
+#include "chart/zone_outline.h"
 
 namespace aerimon::chart {
 
@@ -25,6 +26,15 @@ struct ChartSettings {
   double maxMoisture = 0.030;  // kg/kg, the top of the moisture axis at most
   // Also the ASHRAE 2017 handbook's saturation and 50 % lines, dashed.
   bool reference = false;
+  // What the chart's states are of (a weather file's station), written
+  // before its title; none: the title alone.
+  std::string subject{};
+  // Envelopes of states, each outlined and lightly shaded under the curves
+  // and labelled (chart/zone_outline.h).
+  std::vector<ZoneLimits> zones{};
+  // Lines of the footnote that only the run can give (what it did not
+  // draw, how it placed its states), before the lines' own.
+  std::vector<std::string> notes{};
 };
 
 // The chart's range of moisture content: 0 to the saturation content at

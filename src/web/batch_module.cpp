@@ -194,6 +194,7 @@ std::optional<MessageBuffer> g_messages;
 // What the next run reads and adds (aerimon_csv_configure), and what the
 // last one gave beside its rows.
 bool g_weatherFile = false;
+std::optional<cli::EpwForm> g_weather;
 std::optional<cli::ZoneDecider> g_zones;
 std::string g_problem;
 cli::CsvTotals g_totals;
@@ -248,13 +249,16 @@ EMSCRIPTEN_KEEPALIVE int aerimon_csv_run() {
   if (!web::g_problem.empty()) return 2;
   cli::CsvOptions options;
   options.sink = &*g_counter;
-  std::optional<cli::EpwForm> weather;
-  if (web::g_weatherFile) options.form = &weather.emplace();
+  // The form lives on with the chart's states, which read its station.
+  web::g_weather.reset();
+  if (web::g_weatherFile) {
+    options.form = &web::g_weather.emplace();
+    g_chartStates->PlaceHoursOf(*web::g_weather);
+  }
   if (web::g_zones) options.zones = &*web::g_zones;
   const int status = cli::RunCsv(in, out, errors, options, &web::g_totals);
   out.flush();
   g_messages->Finish();
-  if (weather) g_chartStates->SetTitle(weather->location().name);
   if (web::g_zones) {
     g_chartStates->SetZones(web::g_zones->zones(), web::g_totals.zones);
     if (web::g_totals.complete) {

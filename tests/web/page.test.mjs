@@ -478,6 +478,16 @@ test('a weather file with zones: the download and the hours table as aerimon-cal
   assert.equal(await page.textContent('#csvStatus'),
     "Done: 72 records, 58 computed, 12 outside the calculator's range, 2 missing a value.");
   assert.equal(await page.getAttribute('body', 'data-batch-status'), '0');
+  // The chart: the station's, every zone outlined, and the tool's SVG of the
+  // same file and zones byte for byte.
+  assert.deepEqual(await page.$$eval('#csvChart svg polygon.zone', (areas) => areas.map((a) => a.dataset.name)),
+    ['recommended', 'A1', 'cold', 'damp']);
+  const toolChart = join(work, 'tool-three_days.svg');
+  assert.equal(spawnSync(calc, ['--epw', threeDays, '--zone', 'recommended', '--zone', 'A1',
+    '--zone', 'cold:dry=..5', '--zone', 'damp:rh=90..', '--chart', toolChart]).status, 0);
+  const pageChart = await saveDownload('#chartSvg', 'page-three_days.svg');
+  assert.ok(pageChart.equals(readFileSync(toolChart)), 'the chart\'s SVG differs from aerimon-calc\'s');
+  assert.match(pageChart.toString(), /<title>Harbour Test Station, Test Region, XYZ: Psychrometric chart at 97\.19 kPa<\/title>/);
 
   // A zone that is not one: nothing computed, and the page says why.
   await page.fill('#zoneBox', 'box:wet=1..2');
