@@ -25,11 +25,26 @@ mkdir -p "$out"
 # title, where it lights no item of the menu.
 start_main_window
 xdotool mousemove 0 0
-sleep 1  # the first frame is painted after the window is mapped
 read -r x y w h <<<"$(client_geometry "$id")"
-shoot() { import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/window-$1.png"; }
+# shoot VIEW: captures the window's menu bar and client area once two
+# captures 0.2 s apart are the same (painting has ended; a loaded machine
+# may take seconds), with what lies over them (a menu, the About dialog).
+shoot() {
+  local file=$out/window-$1.png previous=$out/window-$1-previous.png i
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$previous"
+  for i in $(seq 1 50); do
+    sleep 0.2
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$file"
+    if [ "$(compare -metric AE "$file" "$previous" null: 2>&1 || true)" = 0 ]; then
+      rm -f "$previous"
+      return 0
+    fi
+    mv "$file" "$previous"
+  done
+  fail "$1: the window kept changing for 10 s"
+}
 # click_title X: clicks the menu bar at X px from the window's left edge.
-click_title() { xdotool mousemove "$((x + $1))" "$((y + 10))" click 1; sleep 0.5; }
+click_title() { xdotool mousemove "$((x + $1))" "$((y + 10))" click 1; sleep 0.3; }
 
 shoot start
 click_title 22    # 文件
@@ -40,7 +55,6 @@ shoot menu-copy
 xdotool key Escape; sleep 0.3
 click_title 98    # 关于
 wait_for_window "关于" 5 "$pid" >/dev/null
-sleep 0.5
 shoot about
 xdotool key Return
 
