@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The calculations on arbitrary inputs: bar positions anywhere in the 16-bit
 // range (not only the bars' ranges), any pressure text, any relative-humidity
-// caption (arbitrary bytes, a formatted number, or what CalcRH wrote for the
-// same inputs). Every caption must be a well-formed display of its pattern or
-// one of the markers its label may carry, in the colour state that goes with
-// it, and the dew-point search must stay within its bound. The numbers the
-// engine remembers or reads in one go (the saturation pressures of the bars
-// and of the dew-point lattice, the pressure text's two readings, the shown
-// relative humidity) must be the very bits of computing them afresh.
+// caption (arbitrary bytes, a formatted number, or what the relative-humidity
+// calculation wrote for the same inputs), and any doubles given to the
+// engine's functions of deg C, kPa and m/s. Every caption must be a
+// well-formed display of its pattern or one of the markers its label may
+// carry, in the colour state that goes with it, and the dew-point search must
+// stay within its bound. The numbers the engine remembers or reads in one go
+// (the saturation pressures of the bars and of the dew-point lattice, the
+// pressure text's two readings, the shown relative humidity) must be the very
+// bits of computing them afresh.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <bit>
@@ -23,9 +25,11 @@
 #include "common/text_to_number.h"
 #include "common/val_text.h"
 #include "display/entered_text.h"
-#include "psychro/sat_pressure.h"
-#include "psychro/state.h"
+#include "display/state_texts.h"
+#include "psychro/bars.h"
+#include "psychro/psychrometrics.h"
 #include "support/display_shape.h"
+#include "support/shown_results.h"
 
 namespace {
 
@@ -36,6 +40,11 @@ using aerimon::fuzz::kNoValueMarker;
 using aerimon::fuzz::MatchesPattern;
 using aerimon::fuzz::Printable;
 using namespace aerimon::psychro;
+using namespace aerimon::display;
+using aerimon::test::EnthalpyShown;
+using aerimon::test::MoistureShown;
+using aerimon::test::RelativeHumidityShown;
+using aerimon::test::VelocityShown;
 
 struct Inputs {
   std::int16_t dry, wet, velocity;
@@ -85,8 +94,9 @@ void CheckMoisture(const Inputs& in, const MoistureTexts& m) {
   if (kg.state == ColourState::Valid) {
     // Valid means a > 0. A pressure at or below 0.9 ps has no result, so a
     // humidity of 0 or more gives a moisture content of 0 or more; only a
-    // negative humidity caption (never one CalcRH writes) can make both the
-    // moisture content and the specific volume negative.
+    // negative humidity caption (never one the relative-humidity calculation
+    // writes) can make both the moisture content and the specific volume
+    // negative.
     FUZZ_CHECK(MatchesPattern(kg.caption, " 0.00000"), Describe(in, "lblMoisturekg", kg.caption));
     if (ValText(in.hum) >= 0)
       FUZZ_CHECK(ValText(kg.caption) >= 0, Describe(in, "lblMoisturekg", kg.caption));
@@ -146,17 +156,24 @@ DewPointSearch ReferenceSearch(double pv) {
   return search;
 }
 
-void CheckRemembered(const Inputs& in, double td) {
-  FUZZ_CHECK(SameBits(SatPressureAtBar(in.dry), SatPressure(BarKelvin(in.dry))),
+void CheckRemembered(const Inputs& in) {
+  const Temperature t = TemperatureAtBar(in.dry);
+  const float kelvin = static_cast<float>(BarValue(in.dry) + 273.15);  // any position is in range
+  FUZZ_CHECK(t.kelvin == kelvin && SameBits(t.satPressure, SatPressure(kelvin)),
              Describe(in, "remembered saturation pressure of the dry bar", ""));
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "td %a", td);
-  FUZZ_CHECK(SameBits(SatPressureAtDewCandidate(td), SatPressure(td + 273.15)), buf);
-  // The same candidate rounded onto the lattice, where it is remembered.
-  const double onLattice = std::round(td * 1024 / 5) * 5 / 1024;
-  std::snprintf(buf, sizeof buf, "td %a", onLattice);
-  if (std::isfinite(onLattice) && onLattice + 273.15 > 0)
-    FUZZ_CHECK(SameBits(SatPressureAtDewCandidate(onLattice), SatPressure(onLattice + 273.15)), buf);
+}
+
+// The functions of deg C, kPa and m/s take any double: no value or a number,
+// never undefined behaviour (the sanitizers watch every float store).
+void CheckAnyNumbers(double dryC, double wetC, double pressure, double velocity) {
+  const StateResults r = ComputeResults(dryC, wetC, velocity, pressure);
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "dry %a wet %a pressure %a velocity %a", dryC, wetC, pressure,
+                velocity);
+  FUZZ_CHECK(!r.velocityPressure || std::isfinite(*r.velocityPressure), buf);
+  FUZZ_CHECK(!r.enthalpy || std::isfinite(*r.enthalpy), buf);
+  FUZZ_CHECK(!r.dewPoint || std::isfinite(*r.dewPoint), buf);
+  FUZZ_CHECK(!r.shownRelativeHumidity || *r.shownRelativeHumidity >= 0, buf);
 }
 
 void CheckReadings(const Inputs& in, const LabelText& rh) {
@@ -165,8 +182,8 @@ void CheckReadings(const Inputs& in, const LabelText& rh) {
   FUZZ_CHECK(SameBits(reading.whole, aerimon::TextToNumber(in.pressure)),
              Describe(in, "pressure read strictly", ""));
   // The shown relative humidity is what reading lblHum back gives.
-  const std::optional<double> shown =
-      ShownRelativeHumidity(RelativeHumidity(in.wet, in.dry, ValText(in.pressure)));
+  const std::optional<double> shown = ShownRelativeHumidity(
+      RelativeHumidity(BarValue(in.dry), BarValue(in.wet), ValText(in.pressure)));
   FUZZ_CHECK(SameBits(shown, ReadHumidityCaption(rh.caption)),
              Describe(in, "shown relative humidity of", rh.caption));
 }
@@ -204,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int humKind = fdp.ConsumeIntegralInRange(0, 2);
   in.pressure = fdp.ConsumeRandomLengthString(64);
 
-  const LabelText rh = CalcRH(in.wet, in.dry, in.pressure);
+  const LabelText rh = RelativeHumidityShown(in.wet, in.dry, in.pressure);
   switch (humKind) {
     case 0: in.hum = rh.caption; break;
     case 1: in.hum = aerimon::FormatNum(fdp.ConsumeFloatingPoint<float>(), " 0.00"); break;
@@ -214,11 +231,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckTemperature(in, in.dry);
   CheckTemperature(in, in.wet);
 
-  const std::string enthalpy(CalcEnthalpy(in.dry, in.hum));
+  const std::string enthalpy(EnthalpyShown(in.dry, in.hum));
   FUZZ_CHECK(IsDisplayOf(enthalpy, " 0.00", false), Describe(in, "lblEnthalpy", enthalpy));
-  CheckMoisture(in, CalcMoisture(in.dry, in.pressure, in.hum));
+  CheckMoisture(in, MoistureShown(in.dry, in.pressure, in.hum));
 
-  const VelocityTexts velocity = CalcVelocityPressure(in.velocity, in.dry, in.pressure);
+  const VelocityTexts velocity = VelocityShown(in.velocity, in.dry, in.pressure);
   FUZZ_CHECK(MatchesPattern(velocity.velocity, " 0.0"), Describe(in, "lblVelocity", velocity.velocity));
   FUZZ_CHECK(IsDisplayOf(velocity.velocityPressure, " 0.00", false),
              Describe(in, "lblVelPress", velocity.velocityPressure));
@@ -226,8 +243,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The whole state is the chain of the single procedures.
   const StateTexts state = ComputeState({in.dry, in.wet, in.velocity, in.pressure});
   FUZZ_CHECK(state.relativeHumidity == rh, Describe(in, "state lblHum", state.relativeHumidity.caption));
-  FUZZ_CHECK(state.enthalpy == CalcEnthalpy(in.dry, rh.caption), Describe(in, "state enthalpy", state.enthalpy));
-  FUZZ_CHECK(state.moisture == CalcMoisture(in.dry, in.pressure, rh.caption),
+  FUZZ_CHECK(state.enthalpy == EnthalpyShown(in.dry, rh.caption), Describe(in, "state enthalpy", state.enthalpy));
+  FUZZ_CHECK(state.moisture == MoistureShown(in.dry, in.pressure, rh.caption),
              Describe(in, "state moisture", state.moisture.dewPoint.caption));
   FUZZ_CHECK(state.velocity == velocity, Describe(in, "state velocity", state.velocity.velocityPressure));
   FUZZ_CHECK(state.dry == ChangeDisplay(in.dry) && state.wet == ChangeDisplay(in.wet),
@@ -248,6 +265,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckReadings(in, rh);
   CheckDewPointSearch(ValText(in.pressure));
   CheckDewPointSearch(fdp.ConsumeFloatingPoint<double>());
-  CheckRemembered(in, fdp.ConsumeFloatingPoint<double>());
+  CheckRemembered(in);
+  {
+    const double dryC = fdp.ConsumeFloatingPoint<double>();
+    const double wetC = fdp.ConsumeFloatingPoint<double>();
+    const double pressure = fdp.ConsumeFloatingPoint<double>();
+    CheckAnyNumbers(dryC, wetC, pressure, fdp.ConsumeFloatingPoint<double>());
+  }
   return 0;
 }

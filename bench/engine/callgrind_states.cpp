@@ -22,16 +22,16 @@
 #include "psychro/sat_pressure.h"
 
 extern "C" __attribute__((noinline)) std::size_t CollectStates(
-    const std::vector<aerimon::psychro::StateInputs>& states) {
+    const std::vector<aerimon::display::StateInputs>& states) {
   std::size_t characters = 0;
   for (const auto& inputs : states) {
-    characters += aerimon::psychro::ComputeState(inputs).enthalpy.size();
+    characters += aerimon::display::ComputeState(inputs).enthalpy.size();
   }
   return characters;
 }
 
 extern "C" __attribute__((noinline)) double CollectGeneral(
-    const std::vector<aerimon::psychro::StateInputs>& states) {
+    const std::vector<aerimon::display::StateInputs>& states) {
   double sum = 0;
   for (const auto& inputs : states) {
     const auto figures = aerimon::ashrae2017::ComputeFigures(inputs.dryPosition / 10.0,
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), stride);
   if (stride == 0) stride = 1;
 
-  std::vector<aerimon::psychro::StateInputs> states;
+  std::vector<aerimon::display::StateInputs> states;
   const auto grid = aerimon::bench::GridStates();
   for (std::size_t i = 0; i < grid.size(); i += stride) states.push_back(grid[i]);
   long evaluations = 0;

@@ -8,21 +8,18 @@
 #include <cmath>
 #include <vector>
 
+#include "display/state_texts.h"
 #include "grid/grid_states.h"
-#include "psychro/enthalpy.h"
-#include "psychro/moisture.h"
-#include "psychro/relative_humidity.h"
-#include "psychro/sat_pressure.h"
-#include "psychro/state.h"
-#include "psychro/velocity_pressure.h"
+#include "psychro/psychrometrics.h"
 
 namespace {
 
 namespace psychro = aerimon::psychro;
+namespace display = aerimon::display;
 using aerimon::bench::GridStates;
 
-const psychro::StateInputs kDefaults{200, 140, 0, "101.325"};
-constexpr const char* kDefaultHum = " 51.02";
+const display::StateInputs kDefaults{200, 140, 0, "101.325"};
+constexpr double kDefaultHum = 51.02;  // %, as shown
 
 void SetEvaluations(benchmark::State& state, double evaluations) {
   state.counters["sat_evals"] = evaluations;
@@ -41,43 +38,39 @@ void BM_SatPressure(benchmark::State& state) {
 }
 BENCHMARK(BM_SatPressure);
 
-void BM_CalcRH(benchmark::State& state) {
+// Each calculation alone, on numbers.
+void BM_RelativeHumidity(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(psychro::CalcRH(kDefaults.wetPosition, kDefaults.dryPosition,
-                                             kDefaults.pressureText));
+    benchmark::DoNotOptimize(psychro::RelativeHumidity(20.0, 14.0, 101.325));
   }
   SetEvaluations(state, 2);
 }
-BENCHMARK(BM_CalcRH);
+BENCHMARK(BM_RelativeHumidity);
 
-void BM_CalcEnthalpy(benchmark::State& state) {
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(psychro::CalcEnthalpy(kDefaults.dryPosition, kDefaultHum));
-  }
+void BM_Enthalpy(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(psychro::Enthalpy(20.0, kDefaultHum));
   SetEvaluations(state, 0);
 }
-BENCHMARK(BM_CalcEnthalpy);
+BENCHMARK(BM_Enthalpy);
 
-void BM_CalcMoisture(benchmark::State& state) {
+void BM_MoistureAndDewPoint(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        psychro::CalcMoisture(kDefaults.dryPosition, kDefaults.pressureText, kDefaultHum));
+    const psychro::Moisture m = psychro::MoistureOfAir(20.0, 101.325, kDefaultHum);
+    benchmark::DoNotOptimize(m);
+    benchmark::DoNotOptimize(psychro::DewPoint(*m.content, 101.325));
   }
   SetEvaluations(state, aerimon::bench::SatPressureEvaluations(kDefaults) - 2);
 }
-BENCHMARK(BM_CalcMoisture);
+BENCHMARK(BM_MoistureAndDewPoint);
 
-void BM_CalcVelocityPressure(benchmark::State& state) {
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(psychro::CalcVelocityPressure(150, kDefaults.dryPosition,
-                                                           kDefaults.pressureText));
-  }
+void BM_VelocityPressure(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(psychro::VelocityPressure(15.0, 20.0, 101.325));
   SetEvaluations(state, 0);
 }
-BENCHMARK(BM_CalcVelocityPressure);
+BENCHMARK(BM_VelocityPressure);
 
 void BM_ComputeStateDefaults(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(psychro::ComputeState(kDefaults));
+  for (auto _ : state) benchmark::DoNotOptimize(display::ComputeState(kDefaults));
   SetEvaluations(state, aerimon::bench::SatPressureEvaluations(kDefaults));
 }
 BENCHMARK(BM_ComputeStateDefaults);
@@ -85,7 +78,7 @@ BENCHMARK(BM_ComputeStateDefaults);
 // One iteration is one state of the grid, taken in turn: the mean cost of a
 // state over every state the bars can show.
 void BM_ComputeStateGrid(benchmark::State& state) {
-  static const std::vector<psychro::StateInputs> grid = GridStates();
+  static const std::vector<display::StateInputs> grid = GridStates();
   static const double meanEvaluations = [] {
     double sum = 0;
     for (const auto& inputs : grid) sum += aerimon::bench::SatPressureEvaluations(inputs);
@@ -93,7 +86,7 @@ void BM_ComputeStateGrid(benchmark::State& state) {
   }();
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(psychro::ComputeState(grid[i]));
+    benchmark::DoNotOptimize(display::ComputeState(grid[i]));
     if (++i == grid.size()) i = 0;
   }
   SetEvaluations(state, meanEvaluations);
@@ -102,18 +95,18 @@ BENCHMARK(BM_ComputeStateGrid);
 
 // The numbers of a state without any text: the results ComputeState formats.
 void BM_ComputeResultsGrid(benchmark::State& state) {
-  static const std::vector<psychro::StateInputs> grid = GridStates();
+  static const std::vector<display::StateInputs> grid = GridStates();
   static const double meanEvaluations = [] {
     double sum = 0;
     for (const auto& inputs : grid) sum += aerimon::bench::SatPressureEvaluations(inputs);
     return sum / static_cast<double>(grid.size());
   }();
-  const psychro::PressureReading pressure = psychro::ReadPressureText(grid[0].pressureText);
+  const display::PressureReading pressure = display::ReadPressureText(grid[0].pressureText);
   std::size_t i = 0;
   for (auto _ : state) {
-    const psychro::StateInputs& inputs = grid[i];
-    benchmark::DoNotOptimize(psychro::ComputeResults(inputs.dryPosition, inputs.wetPosition,
-                                                     inputs.velocityPosition, pressure));
+    const display::StateInputs& inputs = grid[i];
+    benchmark::DoNotOptimize(display::ResultsAt(inputs.dryPosition, inputs.wetPosition,
+                                                inputs.velocityPosition, pressure));
     if (++i == grid.size()) i = 0;
   }
   SetEvaluations(state, meanEvaluations);

@@ -5,19 +5,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "psychro/state.h"
+#include "display/state_texts.h"
 
 namespace aerimon::bench {
 
-std::vector<psychro::StateInputs> GridStates();
+std::vector<display::StateInputs> GridStates();
 
-// The vapour pressure CalcMoisture hands to the dew-point search for a state
+// The vapour pressure the moisture calculation hands to the dew-point search for a state
 // (kPa), or a negative value where it makes no search; checked against the
 // dew point the state shows.
-double DewSearchVapourPressure(const psychro::StateInputs& inputs);
+double DewSearchVapourPressure(const display::StateInputs& inputs);
 
-// SatPressure evaluations of one whole state: two in CalcRH, one in
-// CalcMoisture and those of its dew-point search.
-int SatPressureEvaluations(const psychro::StateInputs& inputs);
+// SatPressure evaluations of one whole state: two for the relative humidity,
+// one for the moisture and those of its dew-point search.
+int SatPressureEvaluations(const display::StateInputs& inputs);
 
 }  // namespace aerimon::bench

@@ -33,7 +33,7 @@ int Loop(int rounds) {
   std::size_t characters = 0;  // keeps the results in use
   for (int round = 0; round < rounds; ++round) {
     for (const auto& state : states) {
-      characters += aerimon::psychro::ComputeState(state).moisture.dewPoint.caption.size();
+      characters += aerimon::display::ComputeState(state).moisture.dewPoint.caption.size();
     }
   }
   std::printf("%zu\n", characters);

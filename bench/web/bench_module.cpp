@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "grid/grid_states.h"
-#include "psychro/state.h"
+#include "display/state_texts.h"
 
 extern "C" {
 
 // ComputeState over every grid state `rounds` times; gives the total length
 // of the dew-point captions, so that no result goes unused.
 EMSCRIPTEN_KEEPALIVE double aerimon_bench_loop(int rounds) {
-  static const std::vector<aerimon::psychro::StateInputs> states = aerimon::bench::GridStates();
+  static const std::vector<aerimon::display::StateInputs> states = aerimon::bench::GridStates();
   std::size_t characters = 0;
   for (int round = 0; round < rounds; ++round) {
     for (const auto& state : states) {
-      characters += aerimon::psychro::ComputeState(state).moisture.dewPoint.caption.size();
+      characters += aerimon::display::ComputeState(state).moisture.dewPoint.caption.size();
     }
   }
   return static_cast<double>(characters);

@@ -4,23 +4,16 @@
 #include "chart/engine_adapter.h"
 #include "chart/layout.h"
 #include "common/number_to_text.h"
-#include "common/val_text.h"
+#include "display/pressure_reading.h"
 
 namespace aerimon::cli {
 
-StateSink::Point ChartStateSink::Summarise(const psychro::StateInputs& inputs,
-                                          const psychro::StateTexts& texts) const {
-  // Rows mostly repeat one pressure text: each thread reads it again only
-  // when it changes.
-  thread_local std::string lastText;
-  thread_local double lastPressure = ValText(lastText);
-  if (inputs.pressureText != lastText) {
-    lastText = inputs.pressureText;
-    lastPressure = ValText(lastText);
-  }
-  const double placedAt = HourPressure().value_or(lastPressure);
+StateSink::Point ChartStateSink::Summarise(const display::StateInputs& inputs,
+                                          const display::StateTexts& texts) const {
+  const double pressure = display::ReadPressureText(inputs.pressureText).leading;
+  const double placedAt = HourPressure().value_or(pressure);
   Point point{inputs.dryPosition, placedAt, std::nullopt, std::nullopt};
-  if (texts.moisture.moistureContent.state == psychro::ColourState::Valid) {
+  if (texts.moisture.moistureContent.state == display::ColourState::Valid) {
     point.moisture = chart::StateMoistureContent(inputs.dryPosition, placedAt,
                                                  texts.relativeHumidity.caption);
     point.enthalpy = chart::StateEnthalpy(inputs.dryPosition, texts.relativeHumidity.caption);

@@ -24,8 +24,8 @@ class ChartStateSink : public StateSink {
   ChartStateSink(const chart::ChartSettings& settings, bool pressureGiven)
       : settings_(settings), pressureGiven_(pressureGiven) {}
 
-  Point Summarise(const psychro::StateInputs& inputs,
-                  const psychro::StateTexts& texts) const override;
+  Point Summarise(const display::StateInputs& inputs,
+                  const display::StateTexts& texts) const override;
   void Add(const Point& point) override;
   void Complete() override { complete_ = true; }
 

@@ -16,7 +16,7 @@
 #include "batch/row_input.h"
 #include "batch/state_fields.h"
 #include "batch/weather_run.h"
-#include "psychro/state.h"
+#include "display/state_texts.h"
 
 namespace aerimon::cli {
 namespace {
@@ -183,7 +183,7 @@ int RunOneState(const Options& options, std::ostream& out, std::ostream& errors,
     errors << "aerimon-calc: " << *reading.error << '\n';
     return kExitRefused;
   }
-  const psychro::StateTexts texts = psychro::ComputeState(reading.inputs);
+  const display::StateTexts texts = display::ComputeState(reading.inputs);
   if (!chart || !chart->toStandardOutput()) {
     const int status = WriteAll(out, errors,
                                 options.reference ? ReportTextWithReference(reading.inputs, texts)

@@ -18,7 +18,7 @@
 #include "batch/row_input.h"
 #include "batch/state_fields.h"
 #include "common/text_to_number.h"
-#include "psychro/state.h"
+#include "display/state_texts.h"
 
 namespace aerimon::cli {
 namespace {
@@ -110,7 +110,7 @@ void ProcessBlock(Block& block, const Processing& processing) {
       rows.errors.emplace_back(index, std::move(*reading.error));
       return true;
     }
-    const psychro::StateTexts texts = psychro::ComputeState(reading.inputs);
+    const display::StateTexts texts = display::ComputeState(reading.inputs);
     AppendCsvRow(rows.text, reading.inputs, texts);
     if (options.reference) {
       rows.text.pop_back();  // the row's line feed

@@ -18,7 +18,7 @@
 #include <ostream>
 
 #include "batch/zones.h"
-#include "psychro/state.h"
+#include "display/state_texts.h"
 
 namespace aerimon::cli {
 
@@ -50,8 +50,8 @@ class StateSink {
   };
   virtual ~StateSink() = default;
   // Called for many states at once on different threads: may only read.
-  virtual Point Summarise(const psychro::StateInputs& inputs,
-                          const psychro::StateTexts& texts) const = 0;
+  virtual Point Summarise(const display::StateInputs& inputs,
+                          const display::StateTexts& texts) const = 0;
   virtual void Add(const Point& point) = 0;
   // The whole input was read and every row written.
   virtual void Complete() {}

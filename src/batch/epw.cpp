@@ -201,7 +201,7 @@ void EpwForm::Process(std::string_view line, RowBuilder& row) const {
       note = std::move(*reading.error);
       row.NoState(RecordKind::kOutsideRange);
     } else {
-      row.State(reading.inputs, psychro::ComputeState(reading.inputs));
+      row.State(reading.inputs, display::ComputeState(reading.inputs));
     }
   } else {
     row.NoState(RecordKind::kMissing);

@@ -9,7 +9,7 @@
 #include "common/format_num.h"
 #include "common/text_chars.h"
 #include "common/text_to_number.h"
-#include "psychro/pressure_reading.h"
+#include "display/pressure_reading.h"
 
 namespace aerimon::cli {
 namespace {
@@ -94,7 +94,7 @@ StateReading ReadStateWithHumidity(const TypedState& typed, HumidityKind kind,
       return reading;
     }
   }
-  const double pressure = psychro::ReadPressureText(reading.inputs.pressureText).leading;
+  const double pressure = display::ReadPressureText(reading.inputs.pressureText).leading;
   const WetBulbChoice choice = WetBulbForRelativeHumidity(dry, pressure, *exact);
   switch (choice.outcome) {
     case WetBulbChoice::Outcome::kFound:

@@ -205,7 +205,7 @@ void NamedColumnsForm::Process(std::string_view line, RowBuilder& row) const {
     row.Leading(fields[layout_.carried[i]]);
   }
   if (layout_.humidityKind != HumidityKind::kWetBulb) row.Leading(humidity);
-  row.State(reading.inputs, psychro::ComputeState(reading.inputs));
+  row.State(reading.inputs, display::ComputeState(reading.inputs));
   if (row.wantsZones()) {
     row.Zones(ZoneInputs{TextToNumber(dry), layout_.humidityKind, TextToNumber(humidity),
                          TextToNumber(typed.pressure)});

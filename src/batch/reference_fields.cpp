@@ -73,7 +73,7 @@ constexpr std::size_t kDifferenceColumn = 43;
 
 }  // namespace
 
-Comparisons Compare(const psychro::StateInputs& inputs, const psychro::StateTexts& texts) {
+Comparisons Compare(const display::StateInputs& inputs, const display::StateTexts& texts) {
   const double dry = inputs.dryPosition / 10.0;
   const double wet = inputs.wetPosition / 10.0;
   const double pressure = ValText(inputs.pressureText);
@@ -119,8 +119,8 @@ std::string ReferenceHeaderColumns() {
   return columns;
 }
 
-void AppendReferenceFields(std::string& out, const psychro::StateInputs& inputs,
-                           const psychro::StateTexts& texts) {
+void AppendReferenceFields(std::string& out, const display::StateInputs& inputs,
+                           const display::StateTexts& texts) {
   const Comparisons c = Compare(inputs, texts);
   std::array<ComparedTexts, kComparedCount> written;
   for (const ComparedDefinition& q : kCompared) {
@@ -130,8 +130,8 @@ void AppendReferenceFields(std::string& out, const psychro::StateInputs& inputs,
   for (const ComparedTexts& w : written) (out += ',') += w.difference;
 }
 
-std::string ReportTextWithReference(const psychro::StateInputs& inputs,
-                                    const psychro::StateTexts& texts) {
+std::string ReportTextWithReference(const display::StateInputs& inputs,
+                                    const display::StateTexts& texts) {
   const Comparisons c = Compare(inputs, texts);
   const std::string plain = ReportText(inputs, texts);
   std::string text;

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "psychro/state.h"
+#include "display/state_texts.h"
 
 namespace aerimon::cli {
 
@@ -56,7 +56,7 @@ struct Comparison {
 using Comparisons = std::array<Comparison, kComparedCount>;
 
 // Every compared quantity of a computed state.
-Comparisons Compare(const psychro::StateInputs& inputs, const psychro::StateTexts& texts);
+Comparisons Compare(const display::StateInputs& inputs, const display::StateTexts& texts);
 
 // A reference figure or a difference as written: FormatNum's rule with
 // shownDecimals + kExtraDecimals decimals, no leading blank, no sign on a
@@ -80,12 +80,12 @@ ComparedTexts WriteComparison(Compared quantity, const Comparison& comparison);
 std::string ReferenceHeaderColumns();
 
 // The ten fields of a state, each after a comma, in the header's order.
-void AppendReferenceFields(std::string& out, const psychro::StateInputs& inputs,
-                           const psychro::StateTexts& texts);
+void AppendReferenceFields(std::string& out, const display::StateInputs& inputs,
+                           const display::StateTexts& texts);
 
 // The one-state text (ReportText) with, beside each compared figure, the
 // handbook's figure and the difference.
-std::string ReportTextWithReference(const psychro::StateInputs& inputs,
-                                    const psychro::StateTexts& texts);
+std::string ReportTextWithReference(const display::StateInputs& inputs,
+                                    const display::StateTexts& texts);
 
 }  // namespace aerimon::cli

@@ -38,7 +38,7 @@ void RowBuilder::Leading(std::string_view csvFields) {
   rows_.text.append(csvFields);
 }
 
-void RowBuilder::State(const psychro::StateInputs& inputs, const psychro::StateTexts& texts) {
+void RowBuilder::State(const display::StateInputs& inputs, const display::StateTexts& texts) {
   Separate();
   AppendCsvRow(rows_.text, inputs, texts);
   rows_.text.pop_back();  // the row's line feed

@@ -18,7 +18,7 @@
 
 #include "batch/csv_stream.h"
 #include "batch/zones.h"
-#include "psychro/state.h"
+#include "display/state_texts.h"
 
 namespace aerimon::cli {
 
@@ -55,7 +55,7 @@ class RowBuilder {
   // Fields written as they stand, each after a comma but the row's first.
   void Leading(std::string_view csvFields);
   // The computed columns of a state, which the sink is also given.
-  void State(const psychro::StateInputs& inputs, const psychro::StateTexts& texts);
+  void State(const display::StateInputs& inputs, const display::StateTexts& texts);
   // The computed columns left empty: the row has no state, for the reason
   // given (kOutsideRange or kMissing), which the sink is also told.
   void NoState(RecordKind why);

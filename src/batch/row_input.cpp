@@ -7,8 +7,8 @@
 #include <limits>
 #include <system_error>
 
-#include "batch/text_cache.h"
 #include "common/float_chars.h"
+#include "common/memo.h"
 #include "common/text_chars.h"
 #include "common/text_to_number.h"
 #include "display/entered_text.h"
@@ -63,7 +63,7 @@ struct Entered {
 Entered EnterValue(std::string_view text) {
   const Kind kind = KindOf(text);
   if (kind != Kind::kNumber) return {kind, 0};
-  return {kind, psychro::TemperaturePositionFor(psychro::NormaliseTemperatureText(text),
+  return {kind, display::TemperaturePositionFor(display::NormaliseTemperatureText(text),
                                                 std::numeric_limits<std::int16_t>::min(),
                                                 std::numeric_limits<std::int16_t>::max())};
 }
@@ -76,12 +76,14 @@ struct EnteredPressure {
 EnteredPressure EnterPressure(std::string_view text) {
   const Kind kind = KindOf(text);
   if (kind != Kind::kNumber) return {kind, {}};
-  return {kind, psychro::NormalisePressureText(text)};
+  return {kind, display::NormalisePressureText(text)};
 }
 
-// Per thread, so that the batch's workers share nothing.
-thread_local TextCache<Entered, 2048> enteredValues;
-thread_local TextCache<EnteredPressure, 16> enteredPressures;
+// The distinct typed values of a run are few (a column of temperatures holds
+// a few hundred different texts over any number of rows), and turning one
+// into a bar position runs the full number formatting.
+TextMemo<Entered, 4096, 22> enteredValues;
+TextMemo<EnteredPressure, 1024, 22> enteredPressures;
 
 // Sets `position` from a typed temperature or velocity; false, with the
 // reading's error set, where the value is refused.
@@ -108,7 +110,7 @@ bool ReadPosition(std::string_view name, std::string_view typed, std::int16_t ma
 
 StateReading ReadState(const TypedState& typed) {
   StateReading reading{};
-  psychro::StateInputs& inputs = reading.inputs;
+  display::StateInputs& inputs = reading.inputs;
   if (!ReadPosition("dry bulb", typed.dry, kTemperatureMaximum, "0.0 to 60.0 C",
                     inputs.dryPosition, reading) ||
       !ReadPosition("wet bulb", typed.wet, kTemperatureMaximum, "0.0 to 60.0 C",

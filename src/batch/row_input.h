@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "psychro/state.h"
+#include "display/state_texts.h"
 
 namespace aerimon::cli {
 
@@ -25,7 +25,7 @@ struct TypedState {
 
 // Either the inputs of a state, or why the typed values are not one.
 struct StateReading {
-  psychro::StateInputs inputs;
+  display::StateInputs inputs;
   std::optional<std::string> error;  // set: inputs is meaningless
 };
 

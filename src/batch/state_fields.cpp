@@ -45,7 +45,7 @@ std::string CsvHeader() {
 }
 
 std::array<std::string_view, output::kFieldCount> StateDisplays(
-    const psychro::StateInputs& inputs, const psychro::StateTexts& texts) {
+    const display::StateInputs& inputs, const display::StateTexts& texts) {
   std::array<std::string_view, output::kFieldCount> shown;
   auto set = [&shown](Field field, std::string_view text) { shown[output::Index(field)] = text; };
   set(Field::DryBulbCelsius, texts.dry.celsius);
@@ -76,8 +76,8 @@ constexpr std::array<bool, 256> kQuoted = [] {
 
 }  // namespace
 
-void AppendCsvRow(std::string& out, const psychro::StateInputs& inputs,
-                  const psychro::StateTexts& texts) {
+void AppendCsvRow(std::string& out, const display::StateInputs& inputs,
+                  const display::StateTexts& texts) {
   const std::array<std::string_view, output::kFieldCount> displays = StateDisplays(inputs, texts);
   // Written straight into the row's room, since this runs once per row of a
   // batch; should a text hold a character that needs quoting, the row is
@@ -109,15 +109,15 @@ void AppendCsvRow(std::string& out, const psychro::StateInputs& inputs,
   out += '\n';
 }
 
-output::DisplayedTexts DisplayedValues(const psychro::StateInputs& inputs,
-                                       const psychro::StateTexts& texts) {
+output::DisplayedTexts DisplayedValues(const display::StateInputs& inputs,
+                                       const display::StateTexts& texts) {
   const std::array<std::string_view, output::kFieldCount> displays = StateDisplays(inputs, texts);
   return output::ReadDisplayedTexts([&displays](const FieldDefinition& field) {
     return WithoutPatternBlank(displays[output::Index(field.field)]);
   });
 }
 
-std::string ReportText(const psychro::StateInputs& inputs, const psychro::StateTexts& texts) {
+std::string ReportText(const display::StateInputs& inputs, const display::StateTexts& texts) {
   const output::DisplayedTexts shown = DisplayedValues(inputs, texts);
   std::string report;
   auto line = [&](const FieldDefinition& field) {

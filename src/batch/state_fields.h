@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "fields/displayed_texts.h"
-#include "psychro/state.h"
+#include "display/state_texts.h"
 
 namespace aerimon::cli {
 
@@ -47,21 +47,21 @@ inline constexpr std::array<std::string_view, output::kFieldCount> kCsvColumns =
 // The display of every field for one state, as the window shows it once the
 // state's inputs are confirmed; views into `inputs` and `texts`.
 std::array<std::string_view, output::kFieldCount> StateDisplays(
-    const psychro::StateInputs& inputs, const psychro::StateTexts& texts);
+    const display::StateInputs& inputs, const display::StateTexts& texts);
 
 // The header line, ended by a line feed.
 std::string CsvHeader();
 
 // Appends the row of one state, ended by a line feed.
-void AppendCsvRow(std::string& out, const psychro::StateInputs& inputs,
-                  const psychro::StateTexts& texts);
+void AppendCsvRow(std::string& out, const display::StateInputs& inputs,
+                  const display::StateTexts& texts);
 
 // The window's displays of a state, each without its pattern's blank.
-output::DisplayedTexts DisplayedValues(const psychro::StateInputs& inputs,
-                                       const psychro::StateTexts& texts);
+output::DisplayedTexts DisplayedValues(const display::StateInputs& inputs,
+                                       const display::StateTexts& texts);
 
 // The thirteen value lines of the printed report, then the dew point, each
 // "<label><value><unit>" and ended by a line feed.
-std::string ReportText(const psychro::StateInputs& inputs, const psychro::StateTexts& texts);
+std::string ReportText(const display::StateInputs& inputs, const display::StateTexts& texts);
 
 }  // namespace aerimon::cli

@@ -7,6 +7,7 @@
 
 #include "common/format_num.h"
 #include "common/text_chars.h"
+#include "psychro/bars.h"
 #include "psychro/relative_humidity.h"
 #include "psychro/sat_pressure.h"
 
@@ -31,7 +32,8 @@ std::optional<std::int64_t> ShownOf(const std::optional<float>& rh) {
 // The humidity a position shows, in hundredths.
 std::optional<std::int64_t> ShownHundredths(std::int16_t wetPosition, std::int16_t dryPosition,
                                             double pressure) {
-  return ShownOf(psychro::RelativeHumidity(wetPosition, dryPosition, pressure));
+  return ShownOf(psychro::RelativeHumidity(psychro::BarValue(dryPosition),
+                                           psychro::BarValue(wetPosition), pressure));
 }
 
 // Compares a humidity of whole hundredths n with the given humidity x:
@@ -112,17 +114,17 @@ double AsNumber(const std::optional<float>& rh) {
 // differ from the estimate only by the single-precision stores: the true
 // first position is the estimate's, or next to it.
 double EstimatePosition(std::int16_t dryPosition, double pressure, double target) {
-  constexpr double kPsychrometerCoefficient = 0.000666;  // per kelvin, as the calculation has it
-  const double dryKelvin = psychro::BarKelvin(dryPosition);
-  const double wanted = target / 100 * static_cast<double>(
-                                           static_cast<float>(psychro::SatPressureAtBar(dryPosition)));
+  const psychro::Temperature dry = psychro::TemperatureAtBar(dryPosition);
+  const double dryKelvin = *dry.kelvin;  // every position's is in range
+  const double wanted = target / 100 * static_cast<double>(static_cast<float>(dry.satPressure));
   // The vapour pressure at a position less the one wanted.
   auto excess = [&](int w) {
-    return psychro::SatPressureAtBar(static_cast<std::int16_t>(w)) -
-           (dryKelvin - (w / 10.0 + 273.15)) * pressure * kPsychrometerCoefficient - wanted;
+    return psychro::TemperatureAtBar(static_cast<std::int16_t>(w)).satPressure -
+           (dryKelvin - (w / 10.0 + 273.15)) * pressure * psychro::kPsychrometerCoefficient -
+           wanted;
   };
   // At the dry bulb's own position the depression is 0.
-  const double atZero = excess(0), atDry = psychro::SatPressureAtBar(dryPosition) - wanted;
+  const double atZero = excess(0), atDry = dry.satPressure - wanted;
   if (!(atZero < 0)) return 0;
   // The straight piece from `piece` to `piece + 1`.
   int piece = std::clamp(static_cast<int>(std::floor(-atZero / (atDry - atZero) * dryPosition)), 0,
@@ -152,7 +154,8 @@ struct FirstReached {
 
 FirstReached FirstAtLeast(std::int16_t dryPosition, double pressure, double target) {
   auto stored = [&](int w) {
-    return psychro::RelativeHumidity(static_cast<std::int16_t>(w), dryPosition, pressure);
+    return psychro::RelativeHumidity(psychro::BarValue(dryPosition),
+                                     psychro::BarValue(static_cast<std::int16_t>(w)), pressure);
   };
   const double estimate = EstimatePosition(dryPosition, pressure, target);
   int w = std::clamp(static_cast<int>(std::ceil(estimate)), 0, static_cast<int>(dryPosition));

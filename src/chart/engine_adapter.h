@@ -5,8 +5,9 @@
 // computes lies on the chart's lines where its figures say.
 //
 // Temperatures are degrees Celsius as doubles (a bar position is position /
-// 10.0, and the functions give exactly the engine's stores there), pressures
-// kPa, moisture contents kg per kg of dry air, relative humidities %.
+// 10.0, where the functions give exactly the engine's figures, and between
+// the tenths the same formulas), pressures kPa, moisture contents kg per kg
+// of dry air, relative humidities %.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -50,7 +51,7 @@ std::optional<double> StateMoistureContent(std::int16_t dryPosition, double pres
                                            std::string_view humCaption);
 
 // The enthalpy of a computed state from its dry-bulb position and displayed
-// relative humidity: the figure lblEnthalpy shows, unrounded.
+// relative humidity: the figure the enthalpy label shows, unrounded.
 std::optional<double> StateEnthalpy(std::int16_t dryPosition, std::string_view humCaption);
 
 }  // namespace aerimon::chart

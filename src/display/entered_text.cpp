@@ -7,7 +7,7 @@
 #include "common/number_to_text.h"
 #include "common/val_text.h"
 
-namespace aerimon::psychro {
+namespace aerimon::display {
 
 std::string NormaliseTemperatureText(std::string_view typed) {
   return FormatNum(ValText(typed), "##0.0");
@@ -29,4 +29,4 @@ std::string NormalisePressureText(std::string_view typed) {
   return NumberToText(ValText(typed));
 }
 
-}  // namespace aerimon::psychro
+}  // namespace aerimon::display

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace aerimon::psychro {
+namespace aerimon::display {
 
 // A temperature confirmed with Enter: the box text becomes "##0.0" of the
 // number it starts with ("25" -> "25.0", "abc" -> "0.0", "12.34" -> "12.3").
@@ -20,4 +20,4 @@ std::int16_t TemperaturePositionFor(std::string_view normalisedText,
 // starts with ("100.000" -> "100", "98.5 kPa" -> "98.5", "abc" -> "0").
 std::string NormalisePressureText(std::string_view typed);
 
-}  // namespace aerimon::psychro
+}  // namespace aerimon::display

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/temperature_display.h"
 
-#include <array>
+#include <cstddef>
 
 #include "common/format_num.h"
+#include "common/memo.h"
 #include "common/single_store.h"
+#include "psychro/bars.h"
 
-namespace aerimon::psychro {
+namespace aerimon::display {
 namespace {
 
 // A display of one temperature: the Celsius value t = position / 10 and the
@@ -31,28 +33,17 @@ TemperatureTexts FormatChangeDisplay(std::int16_t position) {
   return texts;
 }
 
-// The displays of the temperature bars' whole range (0.0 to 60.0 degrees),
-// formatted once: every state shows two of them, and the batch tool runs
-// through hundreds of thousands of states.
-constexpr int kTablePositions = 601;
-using DisplayTable = std::array<TemperatureTexts, kTablePositions>;
-
-const DisplayTable& ChangeDisplayTable() {
-  static const DisplayTable table = [] {
-    DisplayTable t;
-    for (int p = 0; p < kTablePositions; ++p) {
-      t[p] = FormatChangeDisplay(static_cast<std::int16_t>(p));
-    }
-    return t;
-  }();
-  return table;
-}
+// The displays of the temperature bars' positions, each formatted once:
+// every state shows two of them, and the batch tool runs through hundreds of
+// thousands of states.
+Memo<TemperatureTexts, psychro::kTemperatureBar.Positions()> changeDisplays;
 
 }  // namespace
 
 TemperatureTexts ChangeDisplay(std::int16_t position) {
-  if (position >= 0 && position < kTablePositions) return ChangeDisplayTable()[position];
-  return FormatChangeDisplay(position);
+  if (!psychro::kTemperatureBar.Holds(position)) return FormatChangeDisplay(position);
+  return changeDisplays.Get(static_cast<std::size_t>(position - psychro::kTemperatureBar.minimum),
+                            [position] { return FormatChangeDisplay(position); });
 }
 
 TemperatureTexts ScrollDisplay(std::int16_t position) {
@@ -65,4 +56,4 @@ TemperatureTexts ScrollDisplay(std::int16_t position) {
   return texts;
 }
 
-}  // namespace aerimon::psychro
+}  // namespace aerimon::display

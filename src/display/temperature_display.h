@@ -4,7 +4,7 @@
 
 #include "common/inline_text.h"
 
-namespace aerimon::psychro {
+namespace aerimon::display {
 
 // The three displays of one temperature: the Celsius text box and the kelvin
 // and Fahrenheit labels.
@@ -22,4 +22,4 @@ TemperatureTexts ChangeDisplay(std::int16_t position);
 // While the thumb is dragged: "###.0", kelvin t + 273 in single.
 TemperatureTexts ScrollDisplay(std::int16_t position);
 
-}  // namespace aerimon::psychro
+}  // namespace aerimon::display

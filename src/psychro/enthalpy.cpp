@@ -4,17 +4,16 @@
 #include <cmath>
 #include <cstddef>
 
-#include "common/format_num.h"
+#include "common/memo.h"
 #include "common/single_store.h"
-#include "psychro/relative_humidity.h"
-#include "psychro/shared_memo.h"
+#include "psychro/bars.h"
 
 namespace aerimon::psychro {
 namespace {
 
-// Saturation pressure by the enthalpy's own formula: the exponential of x cut
-// after the sixth power of its series, summed in this order, which the
-// captions depend on to the last digit.
+// The enthalpy's own saturation term: the exponential of x cut after the
+// sixth power of its series, summed in this order, which the figures
+// depend on to the last digit.
 double Series(double dryC) {
   const double x = 16.5 - 4949 / (dryC + 273.15);
   double s = (x + 1) + std::pow(x, 2) / 2;
@@ -24,37 +23,40 @@ double Series(double dryC) {
   return s + std::pow(x, 6) / 720;
 }
 
-// The series depends on the dry bulb alone: over the bar's range each value
-// is computed once.
-constexpr int kBarPositions = 601;
-SharedMemo<kBarPositions> seriesValues;
+// The series depends on the dry bulb alone: at every bar position it is
+// computed once.
+Memo<double, kTemperatureBar.Positions()> seriesAtBar;
 
-double SeriesAt(std::int16_t dryPosition) {
-  if (dryPosition < 0 || dryPosition >= kBarPositions) return Series(dryPosition / 10.0);
-  return seriesValues.Get(static_cast<std::size_t>(dryPosition),
-                          [dryPosition] { return Series(dryPosition / 10.0); });
+double SeriesAt(const Temperature& dry) {
+  const double dryC = dry.celsius;
+  if (dry.barPosition < 0) return Series(dryC);
+  return seriesAtBar.Get(static_cast<std::size_t>(dry.barPosition - kTemperatureBar.minimum),
+                         [dryC] { return Series(dryC); });
 }
 
-constexpr NumberPattern kPattern(" 0.00");
+}  // namespace
 
-// The divisions are left to IEEE arithmetic (760 - pv == 0 divides by zero;
-// a huge displayed RH can make pv overflow) and every stored intermediate is
-// checked. `tenths` is the dry bulb in tenths of a degree and `t` in degrees,
-// as the caller holds them.
-std::optional<double> EnthalpyFrom(double series, double tenths, double t,
-                                   double shownRelativeHumidity) {
+std::optional<double> Enthalpy(double dryC, double shownRelativeHumidity) {
+  return Enthalpy(ReadTemperature(dryC), shownRelativeHumidity);
+}
+
+std::optional<double> Enthalpy(const Temperature& dry, double shownRelativeHumidity) {
+  const double dryC = dry.celsius;
+  // The divisions are left to IEEE arithmetic (760 - pv == 0 divides by
+  // zero; a huge relative humidity can make pv overflow) and every stored
+  // intermediate is checked.
   const double rh = shownRelativeHumidity;  // %
   // Vapour pressure in mmHg; 3800000 * 6.83e-8 is 0.25954 per %.
-  const auto pv = StoreDouble(((rh * 3800000) * series) * 6.83e-8);
+  const auto pv = StoreDouble(((rh * 3800000) * SeriesAt(dry)) * 6.83e-8);
   if (!pv) return std::nullopt;
 
-  // 760 mmHg, a fixed standard atmosphere, stands for the barometric
-  // pressure: the pressure box does not enter the enthalpy.
-  auto h = StoreDouble((((tenths * 0.46) / 10 + 597) * (*pv * 2.6)) / (760 - *pv) + t);
+  // The dry bulb in tenths of a degree (the bar position, on the bar) and
+  // in degrees; 760 mmHg stands for the barometric pressure.
+  const double tenths = dryC * 10;
+  auto h = StoreDouble((((tenths * 0.46) / 10 + 597) * (*pv * 2.6)) / (760 - *pv) + dryC);
   if (!h) return std::nullopt;
 
-  // Piecewise-linear correction: -1.2 (57 - h) / 59 below 57, rising from 0
-  // to 55 between 57 and 405, then 55; the term is a single store.
+  // The correction: the term is a single store.
   if (*h < 57) {
     const auto c = StoreSingle(((57 - *h) * 1.2) / 59);
     if (!c) return std::nullopt;
@@ -66,34 +68,6 @@ std::optional<double> EnthalpyFrom(double series, double tenths, double t,
     return StoreDouble(*c + *h);
   }
   return StoreDouble(*h + 55);
-}
-
-}  // namespace
-
-std::optional<double> Enthalpy(std::int16_t dryPosition, double shownRelativeHumidity) {
-  return EnthalpyFrom(SeriesAt(dryPosition), dryPosition, dryPosition / 10.0,
-                      shownRelativeHumidity);
-}
-
-std::optional<double> EnthalpyAtTemperature(double dryC, double shownRelativeHumidity) {
-  return EnthalpyFrom(Series(dryC), dryC * 10, dryC, shownRelativeHumidity);
-}
-
-WideCaption EnthalpyText(const std::optional<double>& enthalpy) {
-  WideCaption text;
-  if (!enthalpy) {
-    text = kNoValue;
-  } else {
-    FormatNumInto(text, *enthalpy, kPattern);
-  }
-  return text;
-}
-
-WideCaption CalcEnthalpy(std::int16_t dryPosition, std::string_view humCaption) {
-  // A relative humidity that could not be computed has no enthalpy either.
-  const std::optional<double> rh = ReadHumidityCaption(humCaption);
-  if (!rh) return EnthalpyText(std::nullopt);
-  return EnthalpyText(Enthalpy(dryPosition, *rh));
 }
 
 }  // namespace aerimon::psychro

@@ -2,94 +2,77 @@
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
-#include "display/label_text.h"
+#include "psychro/sat_pressure.h"
 
 namespace aerimon::psychro {
 
-// Moisture content at saturation (kg of water per kg of dry air, single
-// precision) at a dry-bulb temperature in kelvin (single precision, as
-// BarKelvin gives it) and a pressure in kPa:
-//   gs = 0.624 ps / (P - 0.9 ps), ps = SatPressure(kelvin).
-// No value at or below 0.9 ps (a pressure of 0 or below included), where
-// the content would be infinite or negative, or where a store overflows.
-std::optional<float> SaturationMoistureContent(float kelvin, double pressure);
-
-// Moisture content and absolute humidity, as stored in single precision.
+// Moisture content (kg of water vapour per kg of dry air) and absolute
+// humidity (g of water vapour per m3 of moist air), as stored in single
+// precision.
 struct Moisture {
   std::optional<float> content;   // g, kg/kg of dry air
   std::optional<float> absolute;  // a, g/m3; only with every store in range
   friend bool operator==(const Moisture&, const Moisture&) = default;
 };
 
-// At a dry-bulb temperature in kelvin (single precision), a pressure in kPa
-// and a relative humidity in % (as lblHum shows it): g = RH gs / 100, and
-// the absolute humidity a from the specific volume of the moist air.
-Moisture MoistureAt(float kelvin, double pressure, double relativeHumidity);
+// The moisture of air at a dry-bulb temperature (deg C), a barometric
+// pressure (kPa) and a relative humidity (%, as the calculator shows it:
+// ShownRelativeHumidity):
+//   gs = 0.624 ps / (P - 0.9 ps)        at saturation, ps = SatPressure(T)
+//   g  = RH gs / 100
+//   v  = (0.461 g + 0.287) T / P        specific volume, m3/kg
+//   a  = 1000 g / v
+// with T the dry bulb in kelvin (single precision), 0.287 and 0.461 kJ/(kg K)
+// the gas constants of dry air and of water vapour. 0.624 (not the
+// textbook 0.622) and 0.9 ps in the denominator are the calculator's
+// calibration. T, gs, g, v and a are single stores. No content where P is at
+// or below 0.9 ps (a pressure of 0 or below included: no air holds that much
+// vapour) or a store leaves its range; no absolute humidity without a
+// content or where v is 0.
+//
+// The temperature is read as a temperature bar holds it: a value on the
+// tenths is that bar position's, with its saturation pressure from a
+// table; a value off the tenths is taken as it is, by the same formula.
+Moisture MoistureOfAir(double dryC, double pressure /* kPa */,
+                       double shownRelativeHumidity /* % */);
+// The same for a dry bulb read once.
+Moisture MoistureOfAir(const Temperature& dry, double pressure /* kPa */,
+                       double shownRelativeHumidity /* % */);
+// Bar positions are not temperatures: BarValue(position) is.
+Moisture MoistureOfAir(std::int16_t, double, double) = delete;
 
-// The same at a dry-bulb bar position, as CalcMoisture computes it (the
-// bar's saturation pressures come from a table).
-Moisture MoistureAtBar(std::int16_t dryPosition, double pressure, double relativeHumidity);
+// The moisture content at saturation (kg/kg of dry air): gs above, as
+// MoistureOfAir stores g at a relative humidity of 100.
+std::optional<float> SaturationMoistureContent(double dryC, double pressure /* kPa */);
 
-// The vapour pressure (kPa) whose dew point CalcMoisture searches for, from
-// the moisture content and the pressure read strictly (TextToNumber). None
-// without either.
-std::optional<double> VapourPressureForDewPoint(const std::optional<double>& wholePressure,
-                                                const std::optional<float>& content);
+// The vapour pressure (kPa) of air with a moisture content g (kg/kg of dry
+// air) at a barometric pressure P (kPa), as the dew point takes it:
+//   pv = P g / (1.004 g + 0.624)
+// 1.004 rather than 1 is the calculator's calibration of the mixing ratio.
+double VapourPressureForDewPoint(double pressure /* kPa */, float moistureContent /* kg/kg */);
 
-// The dew-point search over SatPressure: a step of 5 K that shrinks fourfold
-// and turns at every crossing of the vapour pressure, until the ratio at a
-// crossing lies within 1 %.
+// The dew-point search over SatPressure: from 0 deg C, steps of 5 K that
+// shrink fourfold and turn at every crossing of the vapour pressure, until
+// the ratio of the saturation pressure to it at a crossing lies strictly
+// within 0.99 and 1.01. Nothing is interpolated: the dew point is the last
+// candidate evaluated, on the lattice of multiples of 5 / 4^n K.
 struct DewPointSearch {
   bool found;       // false: pv not positive and finite, or no convergence
-  double td;        // degrees Celsius, the last candidate evaluated
+  double td;        // deg C, the last candidate evaluated
   int evaluations;  // SatPressure evaluations made
 };
 
 // The search gives up after this many evaluations; no real state needs more
 // than a few hundred. Its steps are at most 5 K, so a dew point found lies
-// within 50,000 degrees of 0 and its caption fits a Caption.
+// within 50,000 degrees of 0.
 inline constexpr int kMaxDewPointEvaluations = 10000;
 
 DewPointSearch FindDewPoint(double vapourPressure /* kPa */);
 
-// The dew point (degrees Celsius) CalcMoisture shows, from the relative
-// humidity as lblHum shows it, the pressure read strictly and the moisture
-// content: none where the humidity is not above 0, either input is missing
-// or the search fails.
-std::optional<double> DewPoint(double shownRelativeHumidity,
-                               const std::optional<double>& wholePressure,
-                               const std::optional<float>& content);
-
-// Captions and states of lblMoisturekg, lblMoisture and lblDew.
-struct MoistureTexts {
-  LabelText moistureContent;   // lblMoisturekg, kg/kg of dry air, " 0.00000"
-  LabelText absoluteHumidity;  // lblMoisture, g/m3, " 0.00"
-  LabelText dewPoint;          // lblDew, degrees Celsius, " 0.00"
-  friend bool operator==(const MoistureTexts&, const MoistureTexts&) = default;
-};
-
-// The three captions from the results: a > 0, both moisture labels valid,
-// otherwise "< 0" in the error state; a dew point, neutral. Where a result
-// has no value, its labels show kNoValue in the error state.
-MoistureTexts MoistureTextsOf(const Moisture& moisture, const std::optional<double>& dewPoint);
-// All three kNoValue in the error state: no relative humidity to go on.
-MoistureTexts NoMoistureTexts();
-
-// From the dry-bulb bar position (tenths of a degree Celsius), the pressure
-// box text (kPa) and the relative humidity as lblHum displays it. Where a
-// result cannot be computed (a pressure at or below 0.9 times the
-// saturation pressure, a store out of range, a humidity caption that is
-// itself kNoValue), its labels show kNoValue in the error state; the dew
-// point also needs a pressure text that is wholly a number and a search
-// that converges.
-MoistureTexts CalcMoisture(std::int16_t dryPosition, std::string_view pressureText,
-                           std::string_view humCaption);
-
-// The vapour pressure of CalcMoisture's search for these texts.
-std::optional<double> DewPointVapourPressure(std::int16_t dryPosition,
-                                             std::string_view pressureText,
-                                             std::string_view humCaption);
+// The dew point (deg C) of air with a moisture content g (kg/kg of dry air)
+// at a barometric pressure (kPa): the search for VapourPressureForDewPoint.
+// None without vapour (g at or below 0) or where the search fails.
+std::optional<double> DewPoint(float moistureContent /* kg/kg */, double pressure /* kPa */);
 
 }  // namespace aerimon::psychro

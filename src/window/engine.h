@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calculator's engine as the window's procedures call it: every call
-// from the window into psychro/ and common/ goes through here, in the
-// window's own terms (bar positions, the texts of boxes and captions, the
-// texts and colour states to show).
+// from the window into psychro/, display/ and common/ goes through here, in
+// the window's own terms (bar positions, the texts of boxes and captions,
+// the texts and colour states to show).
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "display/label_text.h"
+
 namespace aerimon::window {
 
-// The colour state of a result label. AsCreated is the neutral state as the
-// window creates its labels (the text in the system window-text colour);
-// the procedures only ever put a label into one of the other three.
-enum class Colours { AsCreated, Neutral, Valid, Error };
+// The colour state of a result label (display/label_text.h).
+using Colours = display::ColourState;
 
 namespace engine {
 
@@ -30,14 +30,14 @@ struct TemperatureShown {
 };
 
 struct MoistureShown {
-  LabelShown moistureContent;   // lblMoisturekg
-  LabelShown absoluteHumidity;  // lblMoisture
-  LabelShown dewPoint;          // lblDew
+  LabelShown moistureContent;   // kg/kg
+  LabelShown absoluteHumidity;  // g/m3
+  LabelShown dewPoint;          // deg C
 };
 
 struct VelocityShown {
-  std::string velocity;          // lblVelocity
-  std::string velocityPressure;  // lblVelPress
+  std::string velocity;          // m/s
+  std::string velocityPressure;  // Pa
 };
 
 // After a change of the bar (" ##0.0"), and while its thumb is dragged ("###.0").

@@ -52,7 +52,7 @@ std::vector<std::string> SplitFields(const std::string& row) {
   return fields;
 }
 
-psychro::StateInputs Inputs(std::int16_t dry, std::int16_t wet, const char* pressure,
+display::StateInputs Inputs(std::int16_t dry, std::int16_t wet, const char* pressure,
                             std::int16_t velocity) {
   return {dry, wet, velocity, pressure};
 }
@@ -63,7 +63,7 @@ TEST(CsvRow, WritesTheWindowsTextsInTheHeadersOrder) {
             "dew_point,pressure,velocity,velocity_pressure\n");
   struct Case {
     const char* name;
-    psychro::StateInputs inputs;
+    display::StateInputs inputs;
     const char* row;
   };
   const Case cases[] = {
@@ -81,15 +81,15 @@ TEST(CsvRow, WritesTheWindowsTextsInTheHeadersOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string row;
-    AppendCsvRow(row, c.inputs, psychro::ComputeState(c.inputs));
+    AppendCsvRow(row, c.inputs, display::ComputeState(c.inputs));
     EXPECT_TRUE(row.starts_with(c.row)) << row;
     EXPECT_EQ(SplitFields(row).size(), kCsvColumns.size()) << row;
   }
 }
 
 TEST(CsvRow, WritesANegativeDewPointAsASpreadsheetNumber) {
-  const psychro::StateInputs inputs = Inputs(200, 70, "101.325", 0);
-  const psychro::StateTexts texts = psychro::ComputeState(inputs);
+  const display::StateInputs inputs = Inputs(200, 70, "101.325", 0);
+  const display::StateTexts texts = display::ComputeState(inputs);
   ASSERT_TRUE(texts.moisture.dewPoint.caption.starts_with("- ")) << texts.moisture.dewPoint.caption;
   std::string row;
   AppendCsvRow(row, inputs, texts);
@@ -99,14 +99,14 @@ TEST(CsvRow, WritesANegativeDewPointAsASpreadsheetNumber) {
 // Should a text ever hold a comma or a quote, the row keeps its 14 columns
 // and what was written before it in the same buffer stays as it was.
 TEST(CsvRow, QuotesATextThatWouldShiftTheColumns) {
-  psychro::StateTexts texts;
+  display::StateTexts texts;
   texts.dry = {" 1.0", " 2.0", " 3.0"};
   texts.wet = {" 4.0", " 5.0", " 6.0"};
-  texts.relativeHumidity = {"< 0", psychro::ColourState::Error};
+  texts.relativeHumidity = {"< 0", display::ColourState::Error};
   texts.enthalpy = "- 1.16";
-  texts.moisture.absoluteHumidity = {" 7,5", psychro::ColourState::Valid};
-  texts.moisture.moistureContent = {" \"8\"", psychro::ColourState::Valid};
-  texts.moisture.dewPoint = {" *******", psychro::ColourState::Error};
+  texts.moisture.absoluteHumidity = {" 7,5", display::ColourState::Valid};
+  texts.moisture.moistureContent = {" \"8\"", display::ColourState::Valid};
+  texts.moisture.dewPoint = {" *******", display::ColourState::Error};
   texts.velocity = {" 0.0", " 0.00"};
   std::string out = "before\n";
   AppendCsvRow(out, Inputs(10, 40, "101.325", 0), texts);
@@ -115,8 +115,8 @@ TEST(CsvRow, QuotesATextThatWouldShiftTheColumns) {
 }
 
 TEST(ReportText, PrintsTheReportLinesThenTheDewPoint) {
-  const psychro::StateInputs inputs = Inputs(200, 140, "101.325", 0);
-  EXPECT_EQ(ReportText(inputs, psychro::ComputeState(inputs)),
+  const display::StateInputs inputs = Inputs(200, 140, "101.325", 0);
+  EXPECT_EQ(ReportText(inputs, display::ComputeState(inputs)),
             "Dry Bulb Temperature = 20.0 Celsius\n"
             "Dry Bulb Temperature = 293.2 Kelvin\n"
             "Dry Bulb Temperature = 68.0 Fahrenheit\n"

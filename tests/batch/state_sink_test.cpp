@@ -14,10 +14,10 @@ namespace {
 
 class Recorder : public StateSink {
  public:
-  Point Summarise(const psychro::StateInputs& inputs,
-                  const psychro::StateTexts& texts) const override {
+  Point Summarise(const display::StateInputs& inputs,
+                  const display::StateTexts& texts) const override {
     Point point{inputs.dryPosition, 0, std::nullopt, std::nullopt};
-    if (texts.moisture.moistureContent.state == psychro::ColourState::Valid) point.moisture = 1;
+    if (texts.moisture.moistureContent.state == display::ColourState::Valid) point.moisture = 1;
     return point;
   }
   void Add(const Point& point) override { points.push_back(point); }

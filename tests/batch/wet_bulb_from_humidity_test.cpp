@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "display/result_texts.h"
+#include "psychro/bars.h"
 #include "psychro/relative_humidity.h"
 
 namespace aerimon::cli {
@@ -56,8 +58,9 @@ Fraction FractionOfValue(double value) {
 std::vector<std::optional<long long>> ShownTable(std::int16_t dry, double pressure) {
   std::vector<std::optional<long long>> table;
   for (std::int16_t w = 0; w <= dry; ++w) {
-    const psychro::LabelText text = psychro::RelativeHumidityText(psychro::RelativeHumidity(w, dry, pressure));
-    if (text.state != psychro::ColourState::Valid) {
+    const display::LabelText text = display::RelativeHumidityText(
+        psychro::RelativeHumidity(psychro::BarValue(dry), psychro::BarValue(w), pressure));
+    if (text.state != display::ColourState::Valid) {
       table.emplace_back();
       continue;
     }

@@ -20,15 +20,14 @@
 #include "common/format_num.h"
 #include "common/number_to_text.h"
 #include "common/val_text.h"
-#include "psychro/enthalpy.h"
-#include "psychro/moisture.h"
-#include "psychro/relative_humidity.h"
+#include "support/shown_results.h"
 
 namespace aerimon::chart {
 namespace {
 
-// The adapter follows the procedures' steps at any temperature; on the grid
-// it must give exactly their figures, every state at several pressures.
+// The adapter's figures at any temperature are the engine's; on the grid they
+// must be exactly what the calculator shows, every state at several
+// pressures.
 TEST(ChartEngineAdapter, GivesTheProceduresFiguresOnTheWholeGrid) {
   for (const double pressure : {101.325, 95.0, 30.0, 150.5}) {
     const std::string text = NumberToText(pressure);
@@ -37,16 +36,16 @@ TEST(ChartEngineAdapter, GivesTheProceduresFiguresOnTheWholeGrid) {
       const auto d = static_cast<std::int16_t>(dry);
       for (int wet = 0; wet <= dry; wet += 3) {
         const auto w = static_cast<std::int16_t>(wet);
-        const psychro::LabelText rh = psychro::CalcRH(w, d, text);
+        const display::LabelText rh = test::RelativeHumidityShown(w, d, text);
         const auto ownRh = RelativeHumidity(dry / 10.0, wet / 10.0, pressure);
         ASSERT_TRUE(ownRh);
         if (*ownRh >= 0) {
           ASSERT_EQ(FormatNum(static_cast<float>(*ownRh), " 0.00"), rh.caption)
               << dry << " " << wet << " " << text;
         }
-        const auto moisture = psychro::CalcMoisture(d, text, rh.caption);
+        const auto moisture = test::MoistureShown(d, text, rh.caption);
         const auto g = StateMoistureContent(d, ValText(text), rh.caption);
-        ASSERT_EQ(g.has_value(), moisture.moistureContent.state == psychro::ColourState::Valid)
+        ASSERT_EQ(g.has_value(), moisture.moistureContent.state == display::ColourState::Valid)
             << dry << " " << wet << " " << text;
         ASSERT_EQ(GridMoistureContent(d, w, pressure), g);
         if (g) {
@@ -58,7 +57,7 @@ TEST(ChartEngineAdapter, GivesTheProceduresFiguresOnTheWholeGrid) {
         }
         const auto h = Enthalpy(dry / 10.0, ValText(rh.caption));
         ASSERT_TRUE(h);
-        const std::string shown = psychro::CalcEnthalpy(d, rh.caption).str();
+        const std::string shown = test::EnthalpyShown(d, rh.caption).str();
         ASSERT_EQ(FormatNum(*h, " 0.00"), shown) << dry << " " << wet;
         const auto stateH = StateEnthalpy(d, rh.caption);
         ASSERT_TRUE(stateH);
@@ -66,7 +65,7 @@ TEST(ChartEngineAdapter, GivesTheProceduresFiguresOnTheWholeGrid) {
         ASSERT_EQ(GridEnthalpy(d, w, pressure), stateH);
         ++compared;
       }
-      const auto saturated = psychro::CalcMoisture(static_cast<std::int16_t>(dry), text, " 100.00");
+      const auto saturated = test::MoistureShown(static_cast<std::int16_t>(dry), text, " 100.00");
       const auto gs = SaturationMoisture(dry / 10.0, pressure);
       ASSERT_TRUE(gs);
       EXPECT_EQ(FormatNum(static_cast<float>(*gs), " 0.00000"),

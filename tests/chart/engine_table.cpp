@@ -12,8 +12,9 @@
 #include <string>
 
 #include "common/val_text.h"
-#include "psychro/enthalpy.h"
-#include "psychro/moisture.h"
+#include "psychro/bars.h"
+#include "psychro/psychrometrics.h"
+#include "support/shown_results.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {
@@ -23,9 +24,10 @@ int main(int argc, char** argv) {
   using namespace aerimon;
   for (int i = 3; i < argc; ++i) {
     const auto position = static_cast<std::int16_t>(std::atoi(argv[i]));
-    const auto texts = psychro::CalcMoisture(position, argv[1], argv[2]);
-    const auto moisture = psychro::MoistureAtBar(position, ValText(argv[1]), ValText(argv[2]));
-    const auto enthalpy = psychro::Enthalpy(position, ValText(argv[2]));
+    const auto texts = aerimon::test::MoistureShown(position, argv[1], argv[2]);
+    const auto moisture =
+        psychro::MoistureOfAir(psychro::BarValue(position), ValText(argv[1]), ValText(argv[2]));
+    const auto enthalpy = psychro::Enthalpy(psychro::BarValue(position), ValText(argv[2]));
     std::printf("%d %.9g %.17g %s\n", position,
                 moisture.content ? static_cast<double>(*moisture.content) : -1.0,
                 enthalpy ? *enthalpy : -1e9, texts.moistureContent.caption.str().c_str());

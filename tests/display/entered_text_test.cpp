@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace aerimon::psychro {
+namespace aerimon::display {
 namespace {
 
 // A text as typed and the text the box is given back.
@@ -65,4 +65,4 @@ TEST(NormalisePressureText, GeneralNumberForm) {
 }
 
 }  // namespace
-}  // namespace aerimon::psychro
+}  // namespace aerimon::display

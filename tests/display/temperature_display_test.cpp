@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace aerimon::psychro {
+namespace aerimon::display {
 namespace {
 
 struct Case {
@@ -54,4 +54,4 @@ TEST(ScrollDisplay, WritesWithoutBlankAndKelvinOffset273) {
 }
 
 }  // namespace
-}  // namespace aerimon::psychro
+}  // namespace aerimon::display

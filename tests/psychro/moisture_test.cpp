@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "psychro/moisture.h"
-#include "support/printers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,84 +12,27 @@
 namespace aerimon::psychro {
 namespace {
 
-constexpr auto kValid = ColourState::Valid;
-constexpr auto kError = ColourState::Error;
-constexpr auto kNeutral = ColourState::Neutral;
-
-TEST(CalcMoisture, ShowsContentAbsoluteHumidityAndDewPoint) {
-  struct Case {
-    std::int16_t dry;
-    const char* humCaption;
-    LabelText content;
-    LabelText absolute;
-    LabelText dew;
-  };
-  const Case cases[] = {
-      {200, " 51.02", {" 0.00749", kValid}, {" 8.92", kValid}, {" 9.69", kNeutral}},
-      {200, " 100.00", {" 0.01469", kValid}, {" 17.28", kValid}, {" 20.00", kNeutral}},
-      {600, " 100.00", {" 0.14896", kValid}, {" 127.38", kValid}, {" 59.69", kNeutral}},
-      {0, " 100.00", {" 0.00378", kValid}, {" 4.86", kValid}, {" 0.00", kNeutral}},
-      {0, " 5.00", {" 0.00019", kValid}, {" 0.24", kValid}, {"- 35.23", kNeutral}},
-      // a is 0.001769: above zero, so valid although it shows 0.00.
-      {200, " 0.01", {" 0.00000", kValid}, {" 0.00", kValid}, {"- 75.23", kNeutral}},
-      // No vapour: no dew point, and both moisture labels below zero.
-      {200, "< 0", {"< 0", kError}, {"< 0", kError}, {" *******", kError}},
-      {200, " 0.00", {"< 0", kError}, {"< 0", kError}, {" *******", kError}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.dry << " with \"" << c.humCaption << '"');
-    const MoistureTexts texts = CalcMoisture(c.dry, "101.325", c.humCaption);
-    EXPECT_EQ(texts.moistureContent, c.content);
-    EXPECT_EQ(texts.absoluteHumidity, c.absolute);
-    EXPECT_EQ(texts.dewPoint, c.dew);
-  }
-}
-
-TEST(CalcMoisture, EachSingleStoreDecidesALastDigit) {
-  // States where one of the single stores (T, gs, g, v, a), made in double
-  // precision instead, changes a shown digit.
-  struct Case {
-    std::int16_t dry;
-    const char* humCaption;
-    const char* content;
-    const char* absolute;
-  };
-  const Case cases[] = {
-      {120, " 100.00", " 0.00873", " 10.66"},  // T
-      {290, " 67.91", " 0.01735", " 19.73"},   // gs
-      {208, " 90.40", " 0.01397", " 16.40"},   // g
-      {338, " 29.99", " 0.01018", " 11.53"},   // v
-      {99, " 83.24", " 0.00631", " 7.80"},     // a
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.dry << " with \"" << c.humCaption << '"');
-    const MoistureTexts texts = CalcMoisture(c.dry, "101.325", c.humCaption);
-    EXPECT_EQ(texts.moistureContent, (LabelText{c.content, kValid}));
-    EXPECT_EQ(texts.absoluteHumidity, (LabelText{c.absolute, kValid}));
-  }
-}
-
 TEST(FindDewPoint, WalksTheGridOfShrinkingSteps) {
   struct Case {
     std::int16_t dry;
-    const char* humCaption;
+    double rh;  // %, as shown
     double td;  // exactly, a multiple of 5 / 4^n
     int evaluations;
   };
   const Case cases[] = {
       // 5, 10 | 8.75 | 9.0625 ... 10 | 9.921875 ... 9.6875
-      {200, " 51.02", 9.6875, 11},
-      {200, " 100.00", 20, 4},
-      {0, " 100.00", 0, 10},
-      {600, " 100.00", 59.6875, 16},
-      {0, " 5.00", -35.234375, 41},
-      {200, " 0.01", -75.234375, 73},
+      {200, 51.02, 9.6875, 11},
+      {200, 100, 20, 4},
+      {0, 100, 0, 10},
+      {600, 100, 59.6875, 16},
+      {0, 5, -35.234375, 41},
+      {200, 0.01, -75.234375, 73},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.dry << " with \"" << c.humCaption << '"');
-    const std::optional<double> pv = DewPointVapourPressure(c.dry, "101.325", c.humCaption);
-    ASSERT_TRUE(pv.has_value());
-    const DewPointSearch search = FindDewPoint(*pv);
+    SCOPED_TRACE(testing::Message() << c.dry << " with " << c.rh << " %");
+    const std::optional<float> g = MoistureOfAir(c.dry / 10.0, 101.325, c.rh).content;
+    ASSERT_TRUE(g.has_value());
+    const DewPointSearch search = FindDewPoint(VapourPressureForDewPoint(101.325, *g));
     EXPECT_TRUE(search.found);
     EXPECT_EQ(search.td, c.td);
     EXPECT_EQ(search.evaluations, c.evaluations);
@@ -98,9 +40,9 @@ TEST(FindDewPoint, WalksTheGridOfShrinkingSteps) {
 }
 
 TEST(FindDewPoint, DefaultStateVapourPressure) {
-  const std::optional<double> pv = DewPointVapourPressure(200, "101.325", " 51.02");
-  ASSERT_TRUE(pv.has_value());
-  EXPECT_NEAR(*pv, 1.202324, 5e-7);
+  const std::optional<float> g = MoistureOfAir(20.0, 101.325, 51.02).content;
+  ASSERT_TRUE(g.has_value());
+  EXPECT_NEAR(VapourPressureForDewPoint(101.325, *g), 1.202324, 5e-7);
   // The rounded figure gives the same search.
   const DewPointSearch search = FindDewPoint(1.202324);
   EXPECT_TRUE(search.found);

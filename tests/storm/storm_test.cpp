@@ -52,7 +52,9 @@
 #include "common/val_text.h"
 #include "display/entered_text.h"
 #include "output/blocks.h"
-#include "psychro/state.h"
+#include "display/state_texts.h"
+#include "psychro/bars.h"
+#include "window/engine.h"
 #include "support/display_shape.h"
 #include "support/frm_main_access.h"
 #include "support/window_reading.h"
@@ -66,10 +68,14 @@ using aerimon::ui::Widgets;
 using aerimon::ui::test::Position;
 using aerimon::ui::test::ShownState;
 using aerimon::ui::test::Text;
-using namespace aerimon::psychro;
+using namespace aerimon::display;
+namespace engine = aerimon::window::engine;
+
+LabelText AsLabelText(const engine::LabelShown& shown) { return {shown.caption, shown.colours}; }
 
 std::string Describe(ColourState state) {
   switch (state) {
+    case ColourState::AsCreated: return "as created";
     case ColourState::Neutral: return "neutral";
     case ColourState::Valid: return "valid";
     case ColourState::Error: return "error";
@@ -486,17 +492,20 @@ class Storm {
     }
 
     // Results, as the engine gives them for what each procedure last read.
-    const LabelText rh = CalcRH(rhRead_.wet, rhRead_.dry, rhRead_.pressure);
+    const LabelText rh = AsLabelText(engine::RelativeHumidity(rhRead_.wet, rhRead_.dry, rhRead_.pressure));
     Expect(f, ui_.lblHum, rh);
     const bool rhWellFormed = rh.state == ColourState::Valid
                                   ? MatchesPattern(rh.caption, " 0.00")
                                   : rh.caption == "< 0" || rh.caption == " *******";
     if (!rhWellFormed || rh.state == ColourState::Neutral) fail("lblHum " + Quoted(rh.caption));
-    const std::string enthalpy(CalcEnthalpy(enthalpyRead_.dry, enthalpyRead_.hum));
+    const std::string enthalpy = engine::Enthalpy(enthalpyRead_.dry, enthalpyRead_.hum);
     Expect(f, ui_.lblEnthalpy, enthalpy, ColourState::Neutral);
     if (!aerimon::fuzz::IsDisplayOf(enthalpy, " 0.00", false)) fail("lblEnthalpy " + Quoted(enthalpy));
 
-    const MoistureTexts m = CalcMoisture(moistureRead_.dry, moistureRead_.pressure, moistureRead_.hum);
+    const engine::MoistureShown moisture =
+        engine::Moisture(moistureRead_.dry, moistureRead_.pressure, moistureRead_.hum);
+    const MoistureTexts m{AsLabelText(moisture.moistureContent), AsLabelText(moisture.absoluteHumidity),
+                          AsLabelText(moisture.dewPoint)};
     Expect(f, ui_.lblMoisturekg, m.moistureContent);
     Expect(f, ui_.lblMoisture, m.absoluteHumidity);
     Expect(f, ui_.lblDew, m.dewPoint);
@@ -510,17 +519,26 @@ class Storm {
                                                  : m.dewPoint.caption != " *******")
       fail("lblDew " + Quoted(m.dewPoint.caption));
 
-    const VelocityTexts v = CalcVelocityPressure(velocityRead_.velocity, velocityRead_.dry, velocityRead_.pressure);
+    const engine::VelocityShown velocity =
+        engine::VelocityPressure(velocityRead_.velocity, velocityRead_.dry, velocityRead_.pressure);
+    const VelocityTexts v{velocity.velocity, velocity.velocityPressure};
     Expect(f, ui_.lblVelocity, v.velocity, ColourState::Neutral);
     Expect(f, ui_.lblVelPress, v.velocityPressure, ColourState::Neutral);
     if (!MatchesPattern(v.velocity, " 0.0") || !aerimon::fuzz::IsDisplayOf(v.velocityPressure, " 0.00", false))
       fail("velocity " + Quoted(v.velocity) + " " + Quoted(v.velocityPressure));
 
     // The work of the last CalcMoisture: its dew-point search.
-    if (const auto pv = DewPointVapourPressure(moistureRead_.dry, moistureRead_.pressure, moistureRead_.hum)) {
-      const int evaluations = FindDewPoint(*pv).evaluations;
+    const PressureReading pressure = ReadPressureText(moistureRead_.pressure);
+    const auto content = aerimon::psychro::MoistureOfAir(aerimon::psychro::BarValue(moistureRead_.dry),
+                                                         pressure.leading,
+                                                         ReadHumidityCaption(moistureRead_.hum).value_or(0))
+                             .content;
+    if (content && pressure.whole) {
+      const int evaluations =
+          aerimon::psychro::FindDewPoint(aerimon::psychro::VapourPressureForDewPoint(*pressure.whole, *content))
+              .evaluations;
       maxEvaluations_ = std::max(maxEvaluations_, evaluations);
-      if (evaluations > kMaxDewPointEvaluations) fail(std::to_string(evaluations) + " dew-point evaluations");
+      if (evaluations > aerimon::psychro::kMaxDewPointEvaluations) fail(std::to_string(evaluations) + " dew-point evaluations");
     }
     return f;
   }

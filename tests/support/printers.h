@@ -5,14 +5,16 @@
 #include <ostream>
 
 #include "display/label_text.h"
+#include "display/result_texts.h"
 #include "display/temperature_display.h"
-#include "psychro/moisture.h"
-#include "psychro/velocity_pressure.h"
 
-namespace aerimon::psychro {
+namespace aerimon::display {
 
 inline void PrintTo(ColourState s, std::ostream* os) {
-  *os << (s == ColourState::Neutral ? "Neutral" : s == ColourState::Valid ? "Valid" : "Error");
+  *os << (s == ColourState::AsCreated ? "AsCreated"
+          : s == ColourState::Neutral ? "Neutral"
+          : s == ColourState::Valid   ? "Valid"
+                                      : "Error");
 }
 inline void PrintTo(const LabelText& t, std::ostream* os) {
   *os << '"' << t.caption << "\" ";
@@ -33,4 +35,4 @@ inline void PrintTo(const MoistureTexts& t, std::ostream* os) {
   PrintTo(t.dewPoint, os);
 }
 
-}  // namespace aerimon::psychro
+}  // namespace aerimon::display

@@ -19,6 +19,6 @@ std::int16_t Position(const QScrollBar* bar);
 
 // The colour state a label shows, read back from its palette; nullopt when
 // its colours are none of the three states.
-std::optional<psychro::ColourState> ShownState(const QLabel* label);
+std::optional<display::ColourState> ShownState(const QLabel* label);
 
 }  // namespace aerimon::ui::test

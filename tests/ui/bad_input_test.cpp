@@ -74,14 +74,14 @@ TEST_F(BadInputTest, AnyTextConfirmedInAnyBox) {
       QTest::keyClick(box, Qt::Key_Return);
 
       if (box == ui->txtBar) {
-        EXPECT_EQ(Text(box), psychro::NormalisePressureText(typed));
-        const psychro::StateTexts expected = StateFor(ui->hsbDry->value(),
+        EXPECT_EQ(Text(box), display::NormalisePressureText(typed));
+        const display::StateTexts expected = StateFor(ui->hsbDry->value(),
                                                       ui->hsbWet->value(), 150, Text(box));
         ExpectPsychResults(*window, expected);
         EXPECT_EQ(ShownVelocity(*window), expected.velocity);
       } else {
-        const std::string normalised = psychro::NormaliseTemperatureText(typed);
-        const int position = psychro::TemperaturePositionFor(normalised, 0, 600);
+        const std::string normalised = display::NormaliseTemperatureText(typed);
+        const int position = display::TemperaturePositionFor(normalised, 0, 600);
         EXPECT_EQ((box == ui->txtCelDry ? ui->hsbDry : ui->hsbWet)->value(), position);
         ExpectPsychResults(*window, StateFor(ui->hsbDry->value(), ui->hsbWet->value(), 150,
                                              Text(ui->txtBar)));

@@ -26,7 +26,7 @@ TEST_F(PressureVelocityTest, EnterInThePressureBox) {
 
 TEST_F(PressureVelocityTest, UnconfirmedPressureIsReadByTheNextCalculation) {
   ui->hsbVelocity->setValue(100);
-  const psychro::VelocityTexts velocityBefore = ShownVelocity(*window);
+  const display::VelocityTexts velocityBefore = ShownVelocity(*window);
   Type(ui->txtBar, "90");
   EXPECT_EQ(Text(ui->txtBar), "90");
   ExpectPsychResults(*window, StateFor(200, 140, 100, "101.325"));  // typing starts nothing
@@ -66,19 +66,19 @@ TEST_F(PressureVelocityTest, VelocityFollowsEveryDragStepAndEveryStep) {
   ui->hsbDry->setValue(300);
   Drag(ui->hsbVelocity, {1, 10, 123, 399, 400}, [&](int position) {
     EXPECT_EQ(ShownVelocity(*window),
-              psychro::CalcVelocityPressure(static_cast<std::int16_t>(position), 300, "101.325"));
+              display::ComputeState({300, 300, static_cast<std::int16_t>(position), "101.325"}).velocity);
   });
   EXPECT_EQ(Text(ui->lblVelocity), " 40.0");
   ui->hsbVelocity->triggerAction(QAbstractSlider::SliderPageStepSub);
   EXPECT_EQ(ui->hsbVelocity->value(), 390);
-  EXPECT_EQ(ShownVelocity(*window), psychro::CalcVelocityPressure(390, 300, "101.325"));
+  EXPECT_EQ(ShownVelocity(*window), display::ComputeState({300, 300, 390, "101.325"}).velocity);
   // Three wheel notches down: 0.9 m/s.
   for (int i = 0; i < 3; ++i) TurnWheel(ui->hsbVelocity, {0, -120});
   EXPECT_EQ(ui->hsbVelocity->value(), 381);
-  EXPECT_EQ(ShownVelocity(*window), psychro::CalcVelocityPressure(381, 300, "101.325"));
+  EXPECT_EQ(ShownVelocity(*window), display::ComputeState({300, 300, 381, "101.325"}).velocity);
   // The temperature handlers leave the velocity results alone.
   ui->hsbDry->setValue(100);
-  EXPECT_EQ(ShownVelocity(*window), psychro::CalcVelocityPressure(381, 300, "101.325"));
+  EXPECT_EQ(ShownVelocity(*window), display::ComputeState({300, 300, 381, "101.325"}).velocity);
 }
 
 TEST_F(PressureVelocityTest, ColourStatesOfTheResultLabels) {

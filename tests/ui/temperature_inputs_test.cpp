@@ -16,19 +16,19 @@
 namespace aerimon::ui::test {
 namespace {
 
-using psychro::ColourState;
+using display::ColourState;
 
 class TemperatureTest : public WindowTest {};
 
 TEST_F(TemperatureTest, StartUpFillsEveryDisplay) {
   ExpectAllDisplays(*window, StateFor(200, 140, 0, "101.325"));
-  EXPECT_EQ(ShownDry(*window), (psychro::TemperatureTexts{" 20.0", " 293.2", " 68.0"}));
-  EXPECT_EQ(ShownWet(*window), (psychro::TemperatureTexts{" 14.0", " 287.2", " 57.2"}));
-  EXPECT_EQ(Shown(ui->lblHum), (psychro::LabelText{" 51.02", ColourState::Valid}));
+  EXPECT_EQ(ShownDry(*window), (display::TemperatureTexts{" 20.0", " 293.2", " 68.0"}));
+  EXPECT_EQ(ShownWet(*window), (display::TemperatureTexts{" 14.0", " 287.2", " 57.2"}));
+  EXPECT_EQ(Shown(ui->lblHum), (display::LabelText{" 51.02", ColourState::Valid}));
   EXPECT_EQ(Text(ui->lblEnthalpy), " 38.60");
-  EXPECT_EQ(Shown(ui->lblMoisturekg), (psychro::LabelText{" 0.00749", ColourState::Valid}));
-  EXPECT_EQ(Shown(ui->lblMoisture), (psychro::LabelText{" 8.92", ColourState::Valid}));
-  EXPECT_EQ(Shown(ui->lblDew), (psychro::LabelText{" 9.69", ColourState::Neutral}));
+  EXPECT_EQ(Shown(ui->lblMoisturekg), (display::LabelText{" 0.00749", ColourState::Valid}));
+  EXPECT_EQ(Shown(ui->lblMoisture), (display::LabelText{" 8.92", ColourState::Valid}));
+  EXPECT_EQ(Shown(ui->lblDew), (display::LabelText{" 9.69", ColourState::Neutral}));
   EXPECT_EQ(Text(ui->lblVelocity), " 0.0");
 }
 
@@ -44,7 +44,7 @@ TEST_F(TemperatureTest, EnterInATemperatureBox) {
     EXPECT_EQ(Text(box), c.boxAfter);
     EXPECT_EQ(ui->hsbDry->value(), c.dry);
     EXPECT_EQ(ui->hsbWet->value(), c.wet);
-    const psychro::StateTexts expected = StateFor(c.dry, c.wet, 0, "101.325");
+    const display::StateTexts expected = StateFor(c.dry, c.wet, 0, "101.325");
     EXPECT_EQ(ShownDry(*window).kelvin, expected.dry.kelvin);
     EXPECT_EQ(ShownDry(*window).fahrenheit, expected.dry.fahrenheit);
     EXPECT_EQ(ShownWet(*window).kelvin, expected.wet.kelvin);
@@ -188,29 +188,29 @@ TEST_F(TemperatureTest, StepsOfTheBarRaiseChange) {
 }
 
 TEST_F(TemperatureTest, DragShowsTheScrollFormsAndChangeRunsAtRelease) {
-  const psychro::StateTexts before = StateFor(200, 140, 0, "101.325");
+  const display::StateTexts before = StateFor(200, 140, 0, "101.325");
   Drag(ui->hsbDry, {250, 300, 320}, [&](int position) {
     EXPECT_EQ(ui->hsbDry->value(), position) << "the handler reads the dragged position";
-    EXPECT_EQ(ShownDry(*window), psychro::ScrollDisplay(static_cast<std::int16_t>(position)));
+    EXPECT_EQ(ShownDry(*window), display::ScrollDisplay(static_cast<std::int16_t>(position)));
     // No calculation of its own while the thumb is held.
     ExpectPsychResults(*window, before);
   });
   ExpectPsychResults(*window, StateFor(320, 140, 0, "101.325"));
-  EXPECT_EQ(ShownDry(*window), (psychro::TemperatureTexts{" 32.0", " 305.2", " 89.6"}));
+  EXPECT_EQ(ShownDry(*window), (display::TemperatureTexts{" 32.0", " 305.2", " 89.6"}));
 }
 
 TEST_F(TemperatureTest, DragToTheLeftEnd) {
   Drag(ui->hsbDry, {0}, [&](int) {
-    EXPECT_EQ(ShownDry(*window), (psychro::TemperatureTexts{".0", "273.0", "32.0"}));
+    EXPECT_EQ(ShownDry(*window), (display::TemperatureTexts{".0", "273.0", "32.0"}));
   });
-  EXPECT_EQ(ShownDry(*window), (psychro::TemperatureTexts{" 0.0", " 273.2", " 32.0"}));
+  EXPECT_EQ(ShownDry(*window), (display::TemperatureTexts{" 0.0", " 273.2", " 32.0"}));
 }
 
 TEST_F(TemperatureTest, DragBelowTheOtherBarMovesItAtEveryStep) {
   Drag(ui->hsbDry, {150, 130, 100}, [&](int position) {
     const int wet = std::min(position, 140);
     EXPECT_EQ(ui->hsbWet->value(), wet);
-    EXPECT_EQ(ShownWet(*window), psychro::ChangeDisplay(static_cast<std::int16_t>(wet)));
+    EXPECT_EQ(ShownWet(*window), display::ChangeDisplay(static_cast<std::int16_t>(wet)));
     // The wet bar's change handler ran its calculations with the dry bulb
     // at the dragged position.
     if (position < 140) ExpectPsychResults(*window, StateFor(position, wet, 0, "101.325"));
@@ -224,10 +224,10 @@ TEST_F(TemperatureTest, DragBelowTheOtherBarMovesItAtEveryStep) {
   // Raising the wet bulb above the dry one pushes the dry bar.
   Drag(ui->hsbWet, {120}, [&](int) {
     EXPECT_EQ(ui->hsbDry->value(), 120);
-    EXPECT_EQ(ShownDry(*window), psychro::ChangeDisplay(120));
-    EXPECT_EQ(ShownWet(*window), psychro::ScrollDisplay(120));
+    EXPECT_EQ(ShownDry(*window), display::ChangeDisplay(120));
+    EXPECT_EQ(ShownWet(*window), display::ScrollDisplay(120));
   });
-  EXPECT_EQ(ShownWet(*window), psychro::ChangeDisplay(120));
+  EXPECT_EQ(ShownWet(*window), display::ChangeDisplay(120));
 }
 
 TEST_F(TemperatureTest, DragBackToItsStartStillComputesTheFinalState) {
@@ -236,7 +236,7 @@ TEST_F(TemperatureTest, DragBackToItsStartStillComputesTheFinalState) {
   Drag(ui->hsbDry, {100, 200});
   EXPECT_EQ(ui->hsbDry->value(), 200);
   EXPECT_EQ(ui->hsbWet->value(), 100);
-  EXPECT_EQ(ShownDry(*window), psychro::ChangeDisplay(200));
+  EXPECT_EQ(ShownDry(*window), display::ChangeDisplay(200));
   ExpectPsychResults(*window, StateFor(200, 100, 0, "101.325"));
 }
 
@@ -262,10 +262,10 @@ TEST_F(TemperatureTest, MouseDragOnTheThumb) {
   QApplication::sendEvent(bar, &move);
   const int dragged = bar->value();
   EXPECT_GT(dragged, 200);
-  EXPECT_EQ(ShownDry(*window), psychro::ScrollDisplay(static_cast<std::int16_t>(dragged)));
+  EXPECT_EQ(ShownDry(*window), display::ScrollDisplay(static_cast<std::int16_t>(dragged)));
   QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 0));
   EXPECT_FALSE(bar->isSliderDown());
-  EXPECT_EQ(ShownDry(*window), psychro::ChangeDisplay(static_cast<std::int16_t>(dragged)));
+  EXPECT_EQ(ShownDry(*window), display::ChangeDisplay(static_cast<std::int16_t>(dragged)));
   ExpectPsychResults(*window, StateFor(dragged, 140, 0, "101.325"));
 }
 

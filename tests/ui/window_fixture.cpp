@@ -6,41 +6,41 @@
 
 namespace aerimon::ui::test {
 
-psychro::LabelText Shown(const QLabel* label) {
+display::LabelText Shown(const QLabel* label) {
   const auto state = ShownState(label);
   EXPECT_TRUE(state.has_value()) << label->objectName().toStdString() << " has colours of no state";
-  return {Text(label), state.value_or(psychro::ColourState::Neutral)};
+  return {Text(label), state.value_or(display::ColourState::Neutral)};
 }
 
-psychro::TemperatureTexts ShownDry(const frmMain& window) {
+display::TemperatureTexts ShownDry(const frmMain& window) {
   const Widgets& w = Access::Controls(window);
   return {Text(w.txtCelDry), Text(w.lblKelDry), Text(w.lblFarDry)};
 }
-psychro::TemperatureTexts ShownWet(const frmMain& window) {
+display::TemperatureTexts ShownWet(const frmMain& window) {
   const Widgets& w = Access::Controls(window);
   return {Text(w.txtCelWet), Text(w.lblKelWet), Text(w.lblFarWet)};
 }
-psychro::MoistureTexts ShownMoisture(const frmMain& window) {
+display::MoistureTexts ShownMoisture(const frmMain& window) {
   const Widgets& w = Access::Controls(window);
   return {Shown(w.lblMoisturekg), Shown(w.lblMoisture), Shown(w.lblDew)};
 }
-psychro::VelocityTexts ShownVelocity(const frmMain& window) {
+display::VelocityTexts ShownVelocity(const frmMain& window) {
   const Widgets& w = Access::Controls(window);
   return {Text(w.lblVelocity), Text(w.lblVelPress)};
 }
 
-psychro::StateTexts StateFor(int dry, int wet, int velocity, const std::string& pressure) {
-  return psychro::ComputeState({static_cast<std::int16_t>(dry), static_cast<std::int16_t>(wet),
+display::StateTexts StateFor(int dry, int wet, int velocity, const std::string& pressure) {
+  return display::ComputeState({static_cast<std::int16_t>(dry), static_cast<std::int16_t>(wet),
                                 static_cast<std::int16_t>(velocity), pressure});
 }
 
-void ExpectPsychResults(const frmMain& w, const psychro::StateTexts& expected) {
+void ExpectPsychResults(const frmMain& w, const display::StateTexts& expected) {
   EXPECT_EQ(Shown(Access::Controls(w).lblHum), expected.relativeHumidity);
   EXPECT_EQ(Text(Access::Controls(w).lblEnthalpy), expected.enthalpy);
   EXPECT_EQ(ShownMoisture(w), expected.moisture);
 }
 
-void ExpectAllDisplays(const frmMain& w, const psychro::StateTexts& expected) {
+void ExpectAllDisplays(const frmMain& w, const display::StateTexts& expected) {
   EXPECT_EQ(ShownDry(w), expected.dry);
   EXPECT_EQ(ShownWet(w), expected.wet);
   ExpectPsychResults(w, expected);

@@ -15,7 +15,7 @@
 #include <ostream>
 #include <string>
 
-#include "psychro/state.h"
+#include "display/state_texts.h"
 #include "support/printers.h"
 #include "support/frm_main_access.h"
 #include "support/window_reading.h"
@@ -24,20 +24,20 @@
 namespace aerimon::ui::test {
 
 // What the window shows, in the engine's terms.
-psychro::LabelText Shown(const QLabel* label);
-psychro::TemperatureTexts ShownDry(const frmMain& window);
-psychro::TemperatureTexts ShownWet(const frmMain& window);
-psychro::MoistureTexts ShownMoisture(const frmMain& window);
-psychro::VelocityTexts ShownVelocity(const frmMain& window);
+display::LabelText Shown(const QLabel* label);
+display::TemperatureTexts ShownDry(const frmMain& window);
+display::TemperatureTexts ShownWet(const frmMain& window);
+display::MoistureTexts ShownMoisture(const frmMain& window);
+display::VelocityTexts ShownVelocity(const frmMain& window);
 
 // The expected texts for the window's present inputs.
-psychro::StateTexts StateFor(int dry, int wet, int velocity, const std::string& pressure);
+display::StateTexts StateFor(int dry, int wet, int velocity, const std::string& pressure);
 
 // Checks that the psychrometric results (relative humidity, enthalpy,
 // moisture, dew point) are those of `expected`.
-void ExpectPsychResults(const frmMain& window, const psychro::StateTexts& expected);
+void ExpectPsychResults(const frmMain& window, const display::StateTexts& expected);
 // Checks every display against `expected`, the velocity results included.
-void ExpectAllDisplays(const frmMain& window, const psychro::StateTexts& expected);
+void ExpectAllDisplays(const frmMain& window, const display::StateTexts& expected);
 
 // Types the text key by key; an empty text is a Delete key.
 void TypeKeys(QWidget* widget, const QString& typed);

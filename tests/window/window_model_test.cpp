@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fields/displayed_texts.h"
-#include "psychro/state.h"
+#include "display/state_texts.h"
 #include "support/entered_text_cases.h"
 #include "window/window_model.h"
 
@@ -27,33 +27,24 @@ void PrintTo(const LabelShown& shown, std::ostream* os) {
 
 namespace {
 
-Colours ColoursOf(psychro::ColourState state) {
-  switch (state) {
-    case psychro::ColourState::Valid: return Colours::Valid;
-    case psychro::ColourState::Error: return Colours::Error;
-    case psychro::ColourState::Neutral: break;
-  }
-  return Colours::Neutral;
-}
-
-engine::LabelShown Expected(const psychro::LabelText& text) {
-  return {std::string(text.caption), ColoursOf(text.state)};
+engine::LabelShown Expected(const display::LabelText& text) {
+  return {std::string(text.caption), text.state};
 }
 engine::LabelShown Shown(const Label& label) { return {label.Caption(), label.colours()}; }
 
-psychro::StateTexts StateFor(int dry, int wet, int velocity, const std::string& pressure) {
-  return psychro::ComputeState({static_cast<std::int16_t>(dry), static_cast<std::int16_t>(wet),
+display::StateTexts StateFor(int dry, int wet, int velocity, const std::string& pressure) {
+  return display::ComputeState({static_cast<std::int16_t>(dry), static_cast<std::int16_t>(wet),
                                 static_cast<std::int16_t>(velocity), pressure});
 }
 
 void ExpectTemperature(const TextBox& box, const Label& kelvin, const Label& fahrenheit,
-                       const psychro::TemperatureTexts& expected) {
+                       const display::TemperatureTexts& expected) {
   EXPECT_EQ(box.Text(), expected.celsius);
   EXPECT_EQ(kelvin.Caption(), expected.kelvin);
   EXPECT_EQ(fahrenheit.Caption(), expected.fahrenheit);
 }
 
-void ExpectPsychResults(const WindowModel& m, const psychro::StateTexts& expected) {
+void ExpectPsychResults(const WindowModel& m, const display::StateTexts& expected) {
   EXPECT_EQ(Shown(m.lblHum), Expected(expected.relativeHumidity));
   EXPECT_EQ(m.lblEnthalpy.Caption(), expected.enthalpy);
   EXPECT_EQ(Shown(m.lblMoisturekg), Expected(expected.moisture.moistureContent));
@@ -61,12 +52,12 @@ void ExpectPsychResults(const WindowModel& m, const psychro::StateTexts& expecte
   EXPECT_EQ(Shown(m.lblDew), Expected(expected.moisture.dewPoint));
 }
 
-void ExpectVelocity(const WindowModel& m, const psychro::VelocityTexts& expected) {
+void ExpectVelocity(const WindowModel& m, const display::VelocityTexts& expected) {
   EXPECT_EQ(m.lblVelocity.Caption(), expected.velocity);
   EXPECT_EQ(m.lblVelPress.Caption(), expected.velocityPressure);
 }
 
-void ExpectAllDisplays(const WindowModel& m, const psychro::StateTexts& expected) {
+void ExpectAllDisplays(const WindowModel& m, const display::StateTexts& expected) {
   ExpectTemperature(m.txtCelDry, m.lblKelDry, m.lblFarDry, expected.dry);
   ExpectTemperature(m.txtCelWet, m.lblKelWet, m.lblFarWet, expected.wet);
   ExpectPsychResults(m, expected);
@@ -164,7 +155,7 @@ TEST_F(WindowModelTest, EnterInATemperatureBox) {
     EXPECT_EQ(box.Text(), c.boxAfter);
     EXPECT_EQ(m.hsbDry.Value(), c.dry);
     EXPECT_EQ(m.hsbWet.Value(), c.wet);
-    const psychro::StateTexts expected = StateFor(c.dry, c.wet, 0, "101.325");
+    const display::StateTexts expected = StateFor(c.dry, c.wet, 0, "101.325");
     EXPECT_EQ(m.lblKelDry.Caption(), expected.dry.kelvin);
     EXPECT_EQ(m.lblFarDry.Caption(), expected.dry.fahrenheit);
     EXPECT_EQ(m.lblKelWet.Caption(), expected.wet.kelvin);
@@ -240,13 +231,13 @@ TEST_F(WindowModelTest, SettingABarRaisesChangeOnlyForANewValue) {
 }
 
 TEST_F(WindowModelTest, DragShowsTheScrollFormsAndChangeRunsAtTheEnd) {
-  const psychro::StateTexts before = StateFor(200, 140, 0, "101.325");
+  const display::StateTexts before = StateFor(200, 140, 0, "101.325");
   m.hsbDry.BeginDrag();
   for (int position : {250, 300, 320}) {
     m.hsbDry.DragTo(static_cast<std::int16_t>(position));
     EXPECT_EQ(m.hsbDry.Value(), position);
     ExpectTemperature(m.txtCelDry, m.lblKelDry, m.lblFarDry,
-                      psychro::ScrollDisplay(static_cast<std::int16_t>(position)));
+                      display::ScrollDisplay(static_cast<std::int16_t>(position)));
     ExpectPsychResults(m, before);  // no calculation of its own
   }
   m.hsbDry.EndDrag();
@@ -268,7 +259,7 @@ TEST_F(WindowModelTest, DragBelowTheOtherBarMovesItAtEveryStep) {
     const int wet = std::min(position, 140);
     EXPECT_EQ(m.hsbWet.Value(), wet);
     ExpectTemperature(m.txtCelWet, m.lblKelWet, m.lblFarWet,
-                      psychro::ChangeDisplay(static_cast<std::int16_t>(wet)));
+                      display::ChangeDisplay(static_cast<std::int16_t>(wet)));
     if (position < 140) ExpectPsychResults(m, StateFor(position, wet, 0, "101.325"));
   }
   m.hsbDry.EndDrag();
@@ -290,7 +281,7 @@ TEST_F(WindowModelTest, DragBackToItsStartStillComputesTheFinalState) {
   m.hsbDry.DragTo(200);
   m.hsbDry.EndDrag();
   EXPECT_EQ(m.hsbWet.Value(), 100);
-  ExpectTemperature(m.txtCelDry, m.lblKelDry, m.lblFarDry, psychro::ChangeDisplay(200));
+  ExpectTemperature(m.txtCelDry, m.lblKelDry, m.lblFarDry, display::ChangeDisplay(200));
   ExpectPsychResults(m, StateFor(200, 100, 0, "101.325"));
 }
 
@@ -313,14 +304,14 @@ TEST_F(WindowModelTest, VelocityFollowsChangesAndDragsButNotTheTemperatures) {
   m.hsbVelocity.BeginDrag();
   for (int position : {1, 10, 123, 399, 400}) {
     m.hsbVelocity.DragTo(static_cast<std::int16_t>(position));
-    ExpectVelocity(m, psychro::CalcVelocityPressure(static_cast<std::int16_t>(position), 300, "101.325"));
+    ExpectVelocity(m, display::ComputeState({300, 300, static_cast<std::int16_t>(position), "101.325"}).velocity);
   }
   m.hsbVelocity.EndDrag();
   EXPECT_EQ(m.lblVelocity.Caption(), " 40.0");
   m.hsbVelocity.SetValue(390);
-  ExpectVelocity(m, psychro::CalcVelocityPressure(390, 300, "101.325"));
+  ExpectVelocity(m, display::ComputeState({300, 300, 390, "101.325"}).velocity);
   m.hsbDry.SetValue(100);
-  ExpectVelocity(m, psychro::CalcVelocityPressure(390, 300, "101.325"));
+  ExpectVelocity(m, display::ComputeState({300, 300, 390, "101.325"}).velocity);
 }
 
 TEST_F(WindowModelTest, FocusSelectsTheWholeTextInCharacters) {

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "psychro/pressure_reading.h"
+#include "display/pressure_reading.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "common/memo.h"
 #include "common/text_to_number.h"
 #include "common/val_text.h"
 
-namespace aerimon::psychro {
+namespace aerimon::display {
 namespace {
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -64,30 +64,12 @@ PressureReading Read(std::string_view text) {
   return {ValText(text), TextToNumber(text)};
 }
 
-// The last short text read on this thread and its reading: a batch gives
-// every state the same pressure text, and a window reads its box again for
-// each procedure.
-struct LastReading {
-  static constexpr std::size_t kLongest = 24;
-  char text[kLongest];
-  std::size_t length = kLongest + 1;  // nothing read yet
-  PressureReading reading{};
-};
-thread_local LastReading last;
+// The texts a run sees: a few for a window, as many as a batch has rows at
+// worst.
+TextMemo<PressureReading, 1024, 24> readings;
 
 }  // namespace
 
-PressureReading ReadPressureText(std::string_view text) {
-  if (text.size() == last.length && std::memcmp(text.data(), last.text, text.size()) == 0) {
-    return last.reading;
-  }
-  const PressureReading reading = Read(text);
-  if (text.size() <= LastReading::kLongest) {
-    std::memcpy(last.text, text.data(), text.size());
-    last.length = text.size();
-    last.reading = reading;
-  }
-  return reading;
-}
+PressureReading ReadPressureText(std::string_view text) { return readings.Get(text, Read); }
 
-}  // namespace aerimon::psychro
+}  // namespace aerimon::display

@@ -1,23 +1,79 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Inputs for which a result cannot be computed: each such result shows the
-// missing-value marker (in the error state where the label has colour
-// states), nothing else changes, and nothing hangs or overflows a store.
+// Whole states, and the inputs for which a result cannot be computed: each
+// such result shows the missing-value marker (in the error state where the
+// label has colour states), nothing else changes, and nothing hangs or
+// overflows a store.
+#include "display/state_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "psychro/enthalpy.h"
-#include "psychro/moisture.h"
-#include "psychro/state.h"
 #include "support/printers.h"
+#include "support/shown_results.h"
 
-namespace aerimon::psychro {
+namespace aerimon::display {
 namespace {
 
 constexpr auto kValid = ColourState::Valid;
+constexpr auto kNeutral = ColourState::Neutral;
 constexpr auto kError = ColourState::Error;
 const LabelText kMarker{std::string(kNoValue), kError};
+
+TEST(ComputeState, WholeStates) {
+  struct Case {
+    StateInputs inputs;
+    StateTexts expected;
+  };
+  const Case cases[] = {
+      // The start values of the window.
+      {{200, 140, 0, "101.325"},
+       {{" 20.0", " 293.2", " 68.0"},
+        {" 14.0", " 287.2", " 57.2"},
+        {" 51.02", kValid},
+        " 38.60",
+        {{" 0.00749", kValid}, {" 8.92", kValid}, {" 9.69", kNeutral}},
+        {" 0.0", " 0.00"}}},
+      // The enthalpy and the moisture take the displayed 52.10.
+      {{200, 140, 100, "95"},
+       {{" 20.0", " 293.2", " 68.0"},
+        {" 14.0", " 287.2", " 57.2"},
+        {" 52.10", kValid},
+        " 39.01",
+        {{" 0.00817", kValid}, {" 9.11", kValid}, {" 10.00", kNeutral}},
+        {" 10.0", " 56.25"}}},
+      {{250, 180, 150, "101.325"},
+       {{" 25.0", " 298.2", " 77.0"},
+        {" 18.0", " 291.2", " 64.4"},
+        {" 50.21", kValid},
+        " 49.81",
+        {{" 0.01007", kValid}, {" 11.73", kValid}, {" 14.06", kNeutral}},
+        {" 15.0", " 132.73"}}},
+      {{600, 600, 400, "101.325"},
+       {{" 60.0", " 333.2", " 140.0"},
+        {" 60.0", " 333.2", " 140.0"},
+        {" 100.00", kValid},
+        " 463.36",
+        {{" 0.14896", kValid}, {" 127.38", kValid}, {" 59.69", kNeutral}},
+        {" 40.0", " 844.68"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.inputs.dryPosition << '/' << c.inputs.wetPosition << '/'
+                                    << c.inputs.velocityPosition << " \""
+                                    << c.inputs.pressureText << '"');
+    EXPECT_EQ(ComputeState(c.inputs), c.expected);
+  }
+}
+
+// The enthalpy and the moisture of the dry bulb 20.0 from a relative-humidity
+// caption, as the calculations read it back.
+WideCaption EnthalpyShown(std::string_view humCaption) { return test::EnthalpyShown(200, humCaption); }
+MoistureTexts MoistureShown(std::string_view humCaption) {
+  return test::MoistureShown(200, "101.325", humCaption);
+}
 
 struct Case {
   const char* pressure;
@@ -94,10 +150,10 @@ TEST(NoResult, HumidityCaptionsOutsideTheFormulas) {
   };
   for (const HumCase& c : cases) {
     SCOPED_TRACE(c.humCaption);
-    EXPECT_EQ(CalcEnthalpy(200, c.humCaption), c.enthalpy);
-    EXPECT_EQ(CalcMoisture(200, "101.325", c.humCaption), c.moisture);
+    EXPECT_EQ(EnthalpyShown(c.humCaption), c.enthalpy);
+    EXPECT_EQ(MoistureShown(c.humCaption), c.moisture);
   }
 }
 
 }  // namespace
-}  // namespace aerimon::psychro
+}  // namespace aerimon::display
