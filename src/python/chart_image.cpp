@@ -26,7 +26,7 @@ std::string DrawChart(const StateColumns& states, chart::ChartSettings settings,
   };
   ForEachState(
       states, 0, states.count,
-      [&](std::size_t, const psychro::StateInputs& inputs, const psychro::StateTexts& texts) {
+      [&](std::size_t, const display::StateInputs& inputs, const display::StateTexts& texts) {
         // Summarise reads only the state, whatever the settings.
         const cli::StateSink::Point point =
             sink ? sink->Summarise(inputs, texts)

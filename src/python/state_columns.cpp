@@ -31,7 +31,7 @@ double ShownNumber(std::string_view display) {
   if (split.sign.empty()) {
     number = TextToNumber(split.rest);
   } else {
-    InlineText<psychro::WideCaption::kCapacity + 1> joined;
+    InlineText<display::WideCaption::kCapacity + 1> joined;
     char* at = joined.buffer();
     for (char c : split.sign) *at++ = c;
     for (char c : split.rest) *at++ = c;
@@ -111,7 +111,7 @@ std::vector<Note> ComputeNumbers(const StateColumns& states, unsigned jobs,
   RunInParts(states.count, jobs, [&](std::size_t part, std::size_t begin, std::size_t end) {
     ForEachState(
         states, begin, end,
-        [&](std::size_t i, const psychro::StateInputs& inputs, const psychro::StateTexts& texts) {
+        [&](std::size_t i, const display::StateInputs& inputs, const display::StateTexts& texts) {
           const auto displays = cli::StateDisplays(inputs, texts);
           for (std::size_t f = 0; f < displays.size(); ++f) out[f][i] = ShownNumber(displays[f]);
         },
@@ -137,7 +137,7 @@ std::vector<Note> ComputeTexts(const StateColumns& states, unsigned jobs, TextCo
     };
     ForEachState(
         states, begin, end,
-        [&](std::size_t, const psychro::StateInputs& inputs, const psychro::StateTexts& texts) {
+        [&](std::size_t, const display::StateInputs& inputs, const display::StateTexts& texts) {
           const auto displays = cli::StateDisplays(inputs, texts);
           for (std::size_t f = 0; f < displays.size(); ++f) {
             TextColumn& column = columns[f];
@@ -175,7 +175,7 @@ std::vector<Note> ComputeReference(const StateColumns& states, unsigned jobs,
   RunInParts(states.count, jobs, [&](std::size_t part, std::size_t begin, std::size_t end) {
     ForEachState(
         states, begin, end,
-        [&](std::size_t i, const psychro::StateInputs& inputs, const psychro::StateTexts& texts) {
+        [&](std::size_t i, const display::StateInputs& inputs, const display::StateTexts& texts) {
           // The numbers the tool's reference fields read.
           const cli::Comparisons comparisons = cli::Compare(inputs, texts);
           for (std::size_t q = 0; q < cli::kComparedCount; ++q) {

@@ -21,7 +21,7 @@
 #include "batch/row_input.h"
 #include "batch/zones.h"
 #include "fields/displayed_texts.h"
-#include "psychro/state.h"
+#include "display/state_texts.h"
 
 namespace aerimon::python {
 
@@ -121,7 +121,7 @@ void ForEachState(const StateColumns& states, std::size_t begin, std::size_t end
       refused(i, std::move(*reading.error));
       continue;
     }
-    computed(i, reading.inputs, psychro::ComputeState(reading.inputs));
+    computed(i, reading.inputs, display::ComputeState(reading.inputs));
   }
 }
 

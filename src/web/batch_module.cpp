@@ -165,8 +165,8 @@ class MessageBuffer final : public std::streambuf {
 class CountingSink final : public cli::StateSink {
  public:
   explicit CountingSink(cli::StateSink& next) : next_(next) {}
-  Point Summarise(const psychro::StateInputs& inputs,
-                  const psychro::StateTexts& texts) const override {
+  Point Summarise(const display::StateInputs& inputs,
+                  const display::StateTexts& texts) const override {
     return next_.Summarise(inputs, texts);
   }
   void Add(const Point& point) override {
