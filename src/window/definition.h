@@ -34,7 +34,7 @@
 //   text   a caption, or a text box's text as created
 //   unit   the unit of the value it shows, for assistive tools
 //   field  the displayed value it shows (output::Field), or NoField
-//   bar    a scroll bar's (minimum, maximum, value as created), in tenths
+//   bar    a scroll bar's (range, value as created), in tenths of its unit
 // In the order the controls are created: where two touch, the later is
 // drawn over the earlier (a value field over the caption row above it).
 // The kind decides the handlers a control raises: a scroll bar _Change and
@@ -43,7 +43,7 @@
   /* The button lies over Frame8 but belongs to the client area. */                                      \
   X(cmdBarReset, Button, Client, "恢复默认大气压", 4080, 4200, 1695, 375, 0, "", NoField, ())             \
                                                                                                           \
-  X(hsbDry, ScrollBar, Frame1, "", 240, 480, 3015, 255, 3, "0.1 摄氏度", NoField, (0, 600, 200))          \
+  X(hsbDry, ScrollBar, Frame1, "", 240, 480, 3015, 255, 3, "0.1 摄氏度", NoField, (kTemperatureBar, 200))          \
   X(Label1, Caption, Frame1, "摄氏度", 240, 960, 855, 255, 6, "", NoField, ())                            \
   X(Label2, Caption, Frame1, "开尔文", 1320, 960, 855, 255, 7, "", NoField, ())                           \
   X(Label3, Caption, Frame1, "华氏温度", 2400, 960, 855, 255, 8, "", NoField, ())                         \
@@ -51,7 +51,7 @@
   X(lblKelDry, ResultLabel, Frame1, "", 1320, 1200, 855, 255, 4, "开尔文", DryBulbKelvin, ())             \
   X(lblFarDry, ResultLabel, Frame1, "", 2400, 1200, 855, 255, 5, "华氏温度", DryBulbFahrenheit, ())       \
                                                                                                           \
-  X(hsbWet, ScrollBar, Frame2, "", 240, 480, 3015, 255, 11, "0.1 摄氏度", NoField, (0, 600, 140))         \
+  X(hsbWet, ScrollBar, Frame2, "", 240, 480, 3015, 255, 11, "0.1 摄氏度", NoField, (kTemperatureBar, 140))         \
   X(Label6, Caption, Frame2, "摄氏度", 240, 960, 855, 255, 14, "", NoField, ())                           \
   X(Label5, Caption, Frame2, "开尔文", 1320, 960, 855, 255, 15, "", NoField, ())                          \
   X(Label4, Caption, Frame2, "华氏温度", 2400, 960, 855, 255, 16, "", NoField, ())                        \
@@ -59,7 +59,7 @@
   X(lblKelWet, ResultLabel, Frame2, "", 1320, 1200, 855, 255, 13, "开尔文", WetBulbKelvin, ())            \
   X(lblFarWet, ResultLabel, Frame2, "", 2400, 1200, 855, 255, 12, "华氏温度", WetBulbFahrenheit, ())      \
                                                                                                           \
-  X(hsbVelocity, ScrollBar, Frame3, "", 240, 480, 3015, 255, 18, "0.1 m/s", NoField, (0, 400, 0))         \
+  X(hsbVelocity, ScrollBar, Frame3, "", 240, 480, 3015, 255, 18, "0.1 m/s", NoField, (kVelocityBar, 0))         \
   X(lblVelPress, ResultLabel, Frame3, "", 240, 960, 1095, 255, 21, "Pa", VelocityPressure, ())            \
   X(Label10, Caption, Frame3, "Pa", 1440, 960, 255, 255, 19, "", NoField, ())                             \
   X(lblVelocity, ResultLabel, Frame3, "", 1920, 960, 735, 255, 22, "m/s", Velocity, ())                   \
@@ -104,6 +104,7 @@
 #include <string_view>
 
 #include "fields/displayed_texts.h"
+#include "psychro/bars.h"
 #include "window/twips.h"
 
 namespace aerimon::window {
@@ -173,9 +174,11 @@ struct FrameRow {
   int tabIndex;
 };
 
-// A scroll bar's range and value as created, in tenths of its unit.
+// A scroll bar's range (the engine's) and value as created, in tenths of
+// its unit.
 struct BarSettings {
-  int minimum = 0, maximum = 0, value = 0;
+  psychro::BarRange range{0, 0};
+  int value = 0;
 };
 
 struct ControlRow {
@@ -193,6 +196,8 @@ struct ControlRow {
 
 namespace table {
 using enum output::Field;
+using psychro::kTemperatureBar;
+using psychro::kVelocityBar;
 inline constexpr std::optional<output::Field> NoField{};
 
 #define AERIMON_UNPACK(...) __VA_ARGS__

@@ -14,9 +14,8 @@ namespace aerimon::window {
 // ---- the controls -----------------------------------------------------------
 
 ScrollBar::ScrollBar(WindowModel& form, const ControlRow& row, Handler change, Handler scroll)
-    : form_(form), control_(row.control), min_(static_cast<std::int16_t>(row.bar.minimum)),
-      max_(static_cast<std::int16_t>(row.bar.maximum)), value_(static_cast<std::int16_t>(row.bar.value)),
-      change_(change), scroll_(scroll) {}
+    : form_(form), control_(row.control), min_(row.bar.range.minimum), max_(row.bar.range.maximum),
+      value_(static_cast<std::int16_t>(row.bar.value)), change_(change), scroll_(scroll) {}
 
 std::int16_t ScrollBar::Clamped(int value) const {
   return static_cast<std::int16_t>(std::clamp<int>(value, min_, max_));

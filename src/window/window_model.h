@@ -9,7 +9,7 @@
 // the calculation procedures, which read the controls each time they run and
 // write their results into the captions and colour states of the labels.
 // Later procedures read earlier results only from the captions (the
-// relative humidity from lblHum), exactly as shown.
+// relative humidity from its label), exactly as shown.
 //
 // Setting a bar's value raises that bar's change handler at once, nested in
 // the setting call, and only when the value differs: so the handler that

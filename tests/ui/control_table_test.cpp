@@ -58,8 +58,8 @@ TEST(ControlTable, TheModelHasExactlyTheValueControls) {
     EXPECT_EQ(box != nullptr, row.kind == ControlKind::TextBox);
     EXPECT_EQ(label != nullptr, row.kind == ControlKind::ResultLabel);
     if (bar != nullptr) {
-      EXPECT_EQ(bar->Min(), row.bar.minimum);
-      EXPECT_EQ(bar->Max(), row.bar.maximum);
+      EXPECT_EQ(bar->Min(), row.bar.range.minimum);
+      EXPECT_EQ(bar->Max(), row.bar.range.maximum);
       EXPECT_EQ(bar->Value(), row.bar.value);
     }
     if (box != nullptr) {
