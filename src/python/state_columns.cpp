@@ -1,45 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "python/state_columns.h"
 
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <limits>
 #include <thread>
 
 #include "batch/state_fields.h"
-#include "common/inline_text.h"
 #include "common/text_to_number.h"
+#include "python/shown_numbers.h"
 
 namespace aerimon::python {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-std::string_view ShortestText(double value, std::array<char, 32>& scratch) {
-  // The shortest text that reads back as the same double ("20", "101.325",
-  // "1e+22", "nan"); 32 characters hold any double's.
-  const auto result = std::to_chars(scratch.data(), scratch.data() + scratch.size(), value);
-  return {scratch.data(), static_cast<std::size_t>(result.ptr - scratch.data())};
-}
-
-// The number a display reads, as the tool's reference columns read it: the
-// display less its pattern's blank, wholly one number; NaN for a marker.
-double ShownNumber(std::string_view display) {
-  const cli::PatternBlankSplit split = cli::SplitAtPatternBlank(display);
-  std::optional<double> number;
-  if (split.sign.empty()) {
-    number = TextToNumber(split.rest);
-  } else {
-    InlineText<display::WideCaption::kCapacity + 1> joined;
-    char* at = joined.buffer();
-    for (char c : split.sign) *at++ = c;
-    for (char c : split.rest) *at++ = c;
-    joined.resize(split.sign.size() + split.rest.size());
-    number = TextToNumber(joined);
-  }
-  return number ? *number : kNaN;
-}
 
 // Runs work(part, begin, end) over `count` states cut into at most `jobs`
 // runs of consecutive states, one thread each; the calling thread takes the
@@ -87,33 +61,17 @@ std::size_t PartCount(std::size_t count, unsigned jobs) {
 
 }  // namespace
 
-InputColumn InputColumn::Numbers(const double* values, std::size_t size) {
-  InputColumn column;
-  column.size_ = size;
-  if (size == 1) {
-    std::array<char, 32> scratch;
-    column.texts_.emplace_back(ShortestText(values[0], scratch));
-  } else {
-    column.numbers_ = values;
-  }
-  return column;
-}
-
-std::string_view InputColumn::TypedAt(std::size_t index, std::array<char, 32>& scratch) const {
-  if (size_ == 1) return texts_[0];
-  if (numbers_ == nullptr) return texts_[index];
-  return ShortestText(numbers_[index], scratch);
-}
-
 std::vector<Note> ComputeNumbers(const StateColumns& states, unsigned jobs,
                                  const NumberColumns& out) {
   std::vector<std::vector<Note>> notes(PartCount(states.count, jobs));
   RunInParts(states.count, jobs, [&](std::size_t part, std::size_t begin, std::size_t end) {
+    ShownNumbers shown;
+    std::array<double, output::kFieldCount> numbers;
     ForEachState(
         states, begin, end,
         [&](std::size_t i, const display::StateInputs& inputs, const display::StateTexts& texts) {
-          const auto displays = cli::StateDisplays(inputs, texts);
-          for (std::size_t f = 0; f < displays.size(); ++f) out[f][i] = ShownNumber(displays[f]);
+          shown.Read(inputs, texts, numbers);
+          for (std::size_t f = 0; f < numbers.size(); ++f) out[f][i] = numbers[f];
         },
         [&](std::size_t i, std::string&& message) {
           for (double* column : out) column[i] = kNaN;

@@ -16,48 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/humidity_row.h"
 #include "batch/reference_fields.h"
-#include "batch/row_input.h"
-#include "batch/zones.h"
 #include "fields/displayed_texts.h"
-#include "display/state_texts.h"
+#include "python/state_reader.h"
 
 namespace aerimon::python {
-
-// One input of a batch (dry bulb, humidity, pressure or velocity): numbers
-// or texts, one per state, or a single one that every state shares.
-class InputColumn {
- public:
-  // A single number is written as text once, here.
-  static InputColumn Numbers(const double* values, std::size_t size);
-  static InputColumn Texts(std::vector<std::string> texts) {
-    InputColumn column;
-    column.size_ = texts.size();
-    column.texts_ = std::move(texts);
-    return column;
-  }
-
-  std::size_t size() const { return size_; }
-
-  // The value of state `index` as it would be typed into a CSV row; a number
-  // is written into `scratch`, which the view then points into.
-  std::string_view TypedAt(std::size_t index, std::array<char, 32>& scratch) const;
-
- private:
-  const double* numbers_ = nullptr;
-  std::vector<std::string> texts_;
-  std::size_t size_ = 0;
-};
-
-// The four inputs of `count` states. Each column holds `count` values or one.
-// The humidity is a wet bulb (deg C), a relative humidity (%) or a dew point
-// (deg C); the wet bulb of the last two is derived as the tool derives it.
-struct StateColumns {
-  InputColumn dry, humidity, pressure, velocity;
-  cli::HumidityKind humidityKind = cli::HumidityKind::kWetBulb;
-  std::size_t count = 0;
-};
 
 // Why a state was refused: the tool's own message.
 struct Note {
@@ -102,27 +65,5 @@ std::vector<Note> ComputeReference(const StateColumns& states, unsigned jobs,
 
 // The names of the reference columns, in the order above.
 std::array<std::string, kReferenceColumnCount> ReferenceColumnNames();
-
-// Calls computed(index, inputs, texts) for every state the row rules take
-// and refused(index, message) for every other, in state order, over the
-// states [begin, end).
-template <typename Computed, typename Refused>
-void ForEachState(const StateColumns& states, std::size_t begin, std::size_t end,
-                  Computed&& computed, Refused&& refused) {
-  std::array<char, 32> dry, humidity, pressure, velocity;
-  for (std::size_t i = begin; i < end; ++i) {
-    const cli::TypedState typed{states.dry.TypedAt(i, dry),
-                                {},
-                                states.pressure.TypedAt(i, pressure),
-                                states.velocity.TypedAt(i, velocity)};
-    cli::StateReading reading = cli::ReadStateWithHumidity(typed, states.humidityKind,
-                                                           states.humidity.TypedAt(i, humidity));
-    if (reading.error) {
-      refused(i, std::move(*reading.error));
-      continue;
-    }
-    computed(i, reading.inputs, display::ComputeState(reading.inputs));
-  }
-}
 
 }  // namespace aerimon::python

@@ -33,9 +33,22 @@ def random_states(count, seed):
     return dry, wet, pressure, velocity
 
 
+def extreme_pressures():
+    """A coarse grid at pressures the window takes but no weather has: its
+    markers, and figures too long or too large for a short reading."""
+    dry, wet = grid()
+    coarse = (dry * 10 % 25 == 0) & (wet * 10 % 25 == 0)
+    dry, wet = dry[coarse], wet[coarse]
+    pressures = np.array([0, -5, 1e-3, 0.5, 7.5, 1e4, 1e6, 1e15, 1e20, 1e300, -1e300])
+    count = len(dry)
+    return (np.tile(dry, len(pressures)), np.tile(wet, len(pressures)),
+            np.repeat(pressures, count), np.full(count * len(pressures), 40.0))
+
+
 CASES = {
     "grid": lambda: (*grid(), np.float64(101.325), np.float64(0.0)),
     "random_50_120_kPa": lambda: random_states(100_000, 20261226),
+    "extreme_pressures": extreme_pressures,
 }
 
 
