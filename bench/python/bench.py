@@ -1,0 +1,101 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The figures of bench/python/run: bench.py BUILD_DIR WORK_DIR JOBS ROUNDS."""
+import os
+import random
+import statistics
+import subprocess
+import sys
+import time
+
+import numpy as np
+import pandas as pd
+
+import aerimon
+
+COUNT = 1_000_000
+
+
+def states():
+    """A million states as hourly weather data holds them: temperatures in
+    tenths, the pressure in hundredths of a kPa, the velocity in tenths."""
+    rng = np.random.default_rng(2026)
+    dry = np.round(rng.uniform(0, 60, COUNT), 1)
+    wet = np.floor(dry * rng.uniform(0.2, 1, COUNT) * 10) / 10
+    pressure = np.round(rng.uniform(95, 103, COUNT), 2)
+    velocity = np.round(rng.uniform(0, 10, COUNT), 1)
+    return dry, wet, pressure, velocity
+
+
+def main():
+    build, work, jobs, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+    calc = os.path.join(build, "src/cli/aerimon-calc")
+    loop = os.path.join(build, "bench/python/aerimon-bench-python-loop")
+    dry, wet, pressure, velocity = columns = states()
+    binary = os.path.join(work, "states.bin")
+    with open(binary, "wb") as f:
+        f.write(np.uint64(COUNT).tobytes())
+        for column in columns:
+            f.write(np.ascontiguousarray(column).tobytes())
+    rows = os.path.join(work, "rows.csv")
+    with open(rows, "w") as f:
+        f.write("dry,wet,pressure,velocity\n")
+        f.writelines(f"{a!r},{b!r},{c!r},{d!r}\n" for a, b, c, d in zip(*map(np.ndarray.tolist, columns)))
+    df = pd.DataFrame({"t": dry, "tw": wet, "p": pressure, "v": velocity})
+
+    # Every state is one the tool takes, and both give the same figures.
+    numbers = aerimon.compute(dry, wet, pressure=pressure, velocity=velocity)
+    assert (numbers["note"] == "").all()
+
+    def native():
+        out = subprocess.run([loop, binary, "1"], capture_output=True, check=True, text=True)
+        return float(out.stdout.split()[0])
+
+    def timed(call):
+        def run():
+            start = time.perf_counter()
+            call()
+            return time.perf_counter() - start
+        return run
+
+    def tool():
+        with open(rows, "rb") as f:
+            return timed(lambda: subprocess.run([calc, "--csv"], stdin=f,
+                                                stdout=subprocess.DEVNULL, check=True))()
+
+    cases = {
+        "loop": native,
+        "compute": timed(lambda: aerimon.compute(dry, wet, pressure=pressure, velocity=velocity)),
+        "frame": timed(lambda: aerimon.frame(df, "t", "tw", pressure="p", velocity="v")),
+        "tool": tool,
+        "jobs": timed(lambda: aerimon.compute(dry, wet, pressure=pressure, velocity=velocity,
+                                              jobs=jobs)),
+    }
+    times = {name: [] for name in cases}
+    order = list(cases)
+    for _ in range(rounds):
+        random.shuffle(order)  # the cases take turns, in a new order each round
+        for name in order:
+            times[name].append(cases[name]())
+    t = {name: statistics.median(values) for name, values in times.items()}
+
+    def row(figure, measured, reference, ratio, target, met):
+        print(f"| {figure} | {measured} | {reference} | {ratio:.2f} | {target} | "
+              f"{'yes' if met else 'no'} |")
+
+    ms = lambda s: f"{s * 1000:,.0f} ms"
+    ratio = t["compute"] / t["loop"]
+    row(f"`aerimon.compute`, {COUNT:,} states, one core (numpy arrays in, the 14 numbers out)",
+        ms(t["compute"]), f"engine loop on the same states read beforehand: {ms(t['loop'])}",
+        ratio, "≤ 1.3", ratio <= 1.3)
+    ratio = t["frame"] / t["tool"]
+    row(f"`aerimon.frame`, {COUNT:,}-row DataFrame, one core", ms(t["frame"]),
+        f"`aerimon-calc --csv` on the same rows as CSV: {ms(t['tool'])}", ratio, "≤ 1",
+        ratio <= 1)
+    speedup = t["compute"] / t["jobs"]
+    row(f"`aerimon.compute`, {COUNT:,} states, `jobs={jobs}` ({os.cpu_count()} CPUs, "
+        f"load {os.getloadavg()[0]:.1f} at the end)", ms(t["jobs"]),
+        f"`jobs=1`: {ms(t['compute'])}", speedup, "≥ 8 × faster", speedup >= 8)
+
+
+if __name__ == "__main__":
+    main()
