@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "batch/row_input.h"
-#include "psychro/state.h"
+#include "display/state_texts.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "aerimon-bench-python-loop: cannot read %s\n", argv[1]);
     return 1;
   }
-  std::vector<aerimon::psychro::StateInputs> states;
+  std::vector<aerimon::display::StateInputs> states;
   states.reserve(count);
   for (std::uint64_t i = 0; i < count; ++i) {
     char dry[32], wet[32], pressure[32], velocity[32];
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     const auto start = std::chrono::steady_clock::now();
     for (const auto& state : states) {
-      characters += aerimon::psychro::ComputeState(state).moisture.dewPoint.caption.size();
+      characters += aerimon::display::ComputeState(state).moisture.dewPoint.caption.size();
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     std::printf("%.6f\n", seconds.count());

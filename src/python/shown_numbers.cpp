@@ -26,37 +26,39 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The number of a display, as TextToNumber reads the display less its
-// pattern's blank ("- 35.23" as "-35.23"); NaN where it reads none.
-//
-// Most displays are digits with one point ("51.02", "0.00749"), read here
-// straight: their digits as an integer of at most 15 digits (below 2^53)
-// divided by an exact power of ten is one correctly rounded division, the
-// very double TextToNumber gives for the same text. Any other display goes
-// to TextToNumber.
+// Digits with at most one point, up to 15 digits (below 2^53): their
+// digits as an integer divided by an exact power of ten is one correctly
+// rounded division, the very double TextToNumber gives for the same text.
+bool ReadDecimal(std::string_view text, double& value) {
+  if (text.empty() || text.size() > 16) return false;
+  std::uint64_t digits = 0;
+  const char* point = nullptr;
+  for (const char& c : text) {
+    const unsigned digit = static_cast<unsigned char>(c) - '0';
+    if (digit < 10) {
+      digits = digits * 10 + digit;
+    } else if (c == '.' && point == nullptr) {
+      point = &c;
+    } else {
+      return false;
+    }
+  }
+  const std::size_t count = text.size() - (point != nullptr);
+  if (count == 0 || count > 15) return false;
+  value = static_cast<double>(digits);
+  if (point != nullptr) value /= kPowersOfTen[text.data() + text.size() - point - 1];
+  return true;
+}
+
+}  // namespace
+
+// Most displays are digits with one point, read here straight; any other
+// goes to TextToNumber.
 double ShownNumber(std::string_view display) {
   const cli::PatternBlankSplit split = cli::SplitAtPatternBlank(display);
-  const char* at = split.rest.data();
-  const char* const end = at + split.rest.size();
-  if (at != end && end - at <= 16) {
-    std::uint64_t digits = 0;
-    const char* point = nullptr;
-    for (; at != end; ++at) {
-      const unsigned digit = static_cast<unsigned char>(*at) - '0';
-      if (digit < 10) {
-        digits = digits * 10 + digit;
-      } else if (*at == '.' && point == nullptr) {
-        point = at;
-      } else {
-        break;
-      }
-    }
-    const std::size_t count = split.rest.size() - (point != nullptr);
-    if (at == end && count > 0 && count <= 15) {
-      double value = static_cast<double>(digits);
-      if (point != nullptr) value /= kPowersOfTen[end - point - 1];
-      return split.sign.empty() ? value : -value;
-    }
+  double value;
+  if (ReadDecimal(split.rest, value)) {
+    return split.sign.empty() ? value : -value;
   }
   if (split.sign.empty()) return TextToNumber(split.rest).value_or(kNaN);
   InlineText<display::WideCaption::kCapacity + 1> joined;
@@ -66,8 +68,6 @@ double ShownNumber(std::string_view display) {
   joined.resize(split.sign.size() + split.rest.size());
   return TextToNumber(joined).value_or(kNaN);
 }
-
-}  // namespace
 
 void ShownNumbers::Read(const display::StateInputs& inputs, const display::StateTexts& texts,
                         std::array<double, output::kFieldCount>& numbers) {

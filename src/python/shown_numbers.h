@@ -14,6 +14,9 @@
 
 namespace aerimon::python {
 
+// The number of one display; NaN where it reads none.
+double ShownNumber(std::string_view display);
+
 // The 14 numbers of each state in turn. The temperatures' displays follow
 // from their bar positions alone, the velocity's from its position and the
 // pressure's is the box text: those are read once per position or text.
