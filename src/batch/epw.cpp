@@ -34,9 +34,11 @@ enum Field : std::size_t {
 // longitude,time zone,elevation.
 constexpr std::size_t kLocationFields = 10;
 
-void Split(std::string_view line, std::vector<std::string_view>& fields) {
+// The first `most` fields of a line (all of them for none).
+void Split(std::string_view line, std::vector<std::string_view>& fields,
+           std::size_t most = std::string_view::npos) {
   fields.clear();
-  while (true) {
+  while (fields.size() < most) {
     const std::size_t comma = line.find(',');
     fields.push_back(line.substr(0, comma));
     if (comma == std::string_view::npos) return;
@@ -152,17 +154,26 @@ std::string EpwForm::LeadingColumns() const {
 }
 
 void EpwForm::Process(std::string_view line, RowBuilder& row) const {
+  // Only the fields read are split off; the rest of the record is not looked at.
   thread_local std::vector<std::string_view> fields;
-  Split(line, fields);
+  Split(line, fields, kEpwFieldsRead);
   if (fields.size() < kEpwFieldsRead) {
     row.Stop("not an EPW record: " + std::to_string(fields.size()) + " fields, fewer than the " +
              std::to_string(kEpwFieldsRead) + " from the year to the station pressure");
     return;
   }
-  std::string date;
+  // The date as written: quoted only where a field holds a quote or a lone
+  // carriage return (a comma or a line feed cannot be in it).
+  thread_local std::string date;
+  date.clear();
   for (std::size_t i = kYear; i <= kMinute; ++i) {
     if (i != kYear) date += ',';
-    AppendCsvField(date, fields[i]);
+    const std::string_view field = fields[i];
+    if (field.find_first_of("\"\r") == std::string_view::npos) {
+      date.append(field);
+    } else {
+      AppendCsvField(date, field);
+    }
   }
   row.Leading(date);
   const Value dry = Read(fields[kDryBulb], 99.9);
@@ -212,9 +223,13 @@ void EpwForm::Process(std::string_view line, RowBuilder& row) const {
     if (humidity.state == Value::State::kPresent) given.humidity = humidity.number;
     row.Zones(given);
   }
-  std::string noteField;
-  AppendCsvField(noteField, note);
-  row.End(noteField);
+  if (note.empty()) {
+    row.End(std::string_view());
+  } else {
+    std::string noteField;
+    AppendCsvField(noteField, note);
+    row.End(noteField);
+  }
 }
 
 }  // namespace aerimon::cli

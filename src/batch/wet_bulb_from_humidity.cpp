@@ -30,10 +30,16 @@ std::optional<std::int64_t> ShownOf(const std::optional<float>& rh) {
 }
 
 // The humidity a position shows, in hundredths.
-std::optional<std::int64_t> ShownHundredths(std::int16_t wetPosition, std::int16_t dryPosition,
-                                            double pressure) {
-  return ShownOf(psychro::RelativeHumidity(psychro::BarValue(dryPosition),
-                                           psychro::BarValue(wetPosition), pressure));
+// The stored relative humidity of a wet-bulb position at a dry bulb read
+// once.
+std::optional<float> StoredAt(std::int16_t wetPosition, const psychro::Temperature& dry,
+                              double pressure) {
+  return psychro::RelativeHumidity(dry, psychro::TemperatureAtBar(wetPosition), pressure);
+}
+
+std::optional<std::int64_t> ShownHundredths(std::int16_t wetPosition,
+                                            const psychro::Temperature& dry, double pressure) {
+  return ShownOf(StoredAt(wetPosition, dry, pressure));
 }
 
 // Compares a humidity of whole hundredths n with the given humidity x:
@@ -77,8 +83,9 @@ WetBulbChoice WalkEveryPosition(std::int16_t dryPosition, double pressure,
                                 const GivenHumidity& given) {
   std::optional<std::int64_t> best, highest, lowest;
   std::int16_t bestPosition = 0;
+  const psychro::Temperature dry = psychro::TemperatureAtBar(dryPosition);
   for (std::int16_t w = 0; w <= dryPosition; ++w) {
-    const std::optional<std::int64_t> n = ShownHundredths(w, dryPosition, pressure);
+    const std::optional<std::int64_t> n = ShownHundredths(w, dry, pressure);
     if (!n) continue;
     if (!highest || *n > *highest) highest = n;
     if (!lowest || *n < *lowest) lowest = n;
@@ -113,8 +120,8 @@ double AsNumber(const std::optional<float>& rh) {
 // piece that holds its own crossing holds the root. The exact stored values
 // differ from the estimate only by the single-precision stores: the true
 // first position is the estimate's, or next to it.
-double EstimatePosition(std::int16_t dryPosition, double pressure, double target) {
-  const psychro::Temperature dry = psychro::TemperatureAtBar(dryPosition);
+double EstimatePosition(const psychro::Temperature& dry, std::int16_t dryPosition,
+                        double pressure, double target) {
   const double dryKelvin = *dry.kelvin;  // every position's is in range
   const double wanted = target / 100 * static_cast<double>(static_cast<float>(dry.satPressure));
   // The vapour pressure at a position less the one wanted.
@@ -152,12 +159,12 @@ struct FirstReached {
   std::optional<float> at, below;
 };
 
-FirstReached FirstAtLeast(std::int16_t dryPosition, double pressure, double target) {
+FirstReached FirstAtLeast(const psychro::Temperature& dry, std::int16_t dryPosition,
+                          double pressure, double target) {
   auto stored = [&](int w) {
-    return psychro::RelativeHumidity(psychro::BarValue(dryPosition),
-                                     psychro::BarValue(static_cast<std::int16_t>(w)), pressure);
+    return StoredAt(static_cast<std::int16_t>(w), dry, pressure);
   };
-  const double estimate = EstimatePosition(dryPosition, pressure, target);
+  const double estimate = EstimatePosition(dry, dryPosition, pressure, target);
   int w = std::clamp(static_cast<int>(std::ceil(estimate)), 0, static_cast<int>(dryPosition));
   std::optional<float> at = stored(w);
   if (AsNumber(at) >= target) {
@@ -298,11 +305,12 @@ WetBulbChoice WetBulbForRelativeHumidity(std::int16_t dryPosition, double pressu
   if (!(pressure >= 0) || !std::isfinite(pressure) || dryPosition < 0) {
     return WalkEveryPosition(dryPosition, pressure, given);
   }
+  const psychro::Temperature dry = psychro::TemperatureAtBar(dryPosition);
   // Wet = dry shows 100.00 at any finite pressure: the depression is 0, so
   // the vapour pressure is the saturation pressure.
   constexpr std::int64_t top = 10000;
   auto lowestShown = [&] {
-    return ShownOf(FirstAtLeast(dryPosition, pressure, 0.0).at).value_or(top);
+    return ShownOf(FirstAtLeast(dry, dryPosition, pressure, 0.0).at).value_or(top);
   };
   if (CompareWithGiven(top, given) < 0) {
     return {WetBulbChoice::Outcome::kAbove, 0, top, lowestShown()};
@@ -313,7 +321,7 @@ WetBulbChoice WetBulbForRelativeHumidity(std::int16_t dryPosition, double pressu
   // is at most a few steps up from the first one above that.
   const double x = (static_cast<double>(given.wholeHundredths()) + 0.5) / 100;
   const double start = std::max(x - 0.01 - 0.005 - std::fabs(x) * 1e-6, 0.0);
-  const FirstReached first = FirstAtLeast(dryPosition, pressure, start);
+  const FirstReached first = FirstAtLeast(dry, dryPosition, pressure, start);
   std::int16_t w = first.position;
   std::int64_t shown = ShownOf(first.at).value_or(0);
   std::optional<std::int64_t> below;  // what the position below shows, once needed
@@ -322,7 +330,7 @@ WetBulbChoice WetBulbForRelativeHumidity(std::int16_t dryPosition, double pressu
     ++w;
     below = shown;
     belowKnown = true;
-    shown = *ShownHundredths(w, dryPosition, pressure);
+    shown = *ShownHundredths(w, dry, pressure);
   }
   if (CompareWithGiven(shown, given) == 0) return {WetBulbChoice::Outcome::kFound, w, 0, 0};
   // The humidity lies between the position below and this one.
@@ -332,7 +340,7 @@ WetBulbChoice WetBulbForRelativeHumidity(std::int16_t dryPosition, double pressu
   // The lower one, or a tie: the lowest position showing that value.
   std::int16_t lower = static_cast<std::int16_t>(w - 1);
   while (lower > 0 &&
-         ShownHundredths(static_cast<std::int16_t>(lower - 1), dryPosition, pressure) == below) {
+         ShownHundredths(static_cast<std::int16_t>(lower - 1), dry, pressure) == below) {
     --lower;
   }
   return {WetBulbChoice::Outcome::kFound, lower, 0, 0};
