@@ -541,45 +541,81 @@ test('a file of refused rows: the status from the counts, the first 1,000 shown,
   await page.close();
 });
 
-test('the batch panel runs offline once the page has loaded', async () => {
-  await openPage();
-  const offlineRequests = [];
-  const note = (r) => { if (!r.url().startsWith('blob:')) offlineRequests.push(r.url()); };
-  await context.setOffline(true);
-  context.on('request', note);
-  try {
-    // A first file replaced by a second while it runs: the second run starts
-    // in a new worker, which must not need the server either.
-    const slow = join(work, 'slow.csv');
-    writeFileSync(slow, '20,14\n'.repeat(2000000));
-    await page.setInputFiles('#csvInput', slow);
-    await page.waitForFunction(() => document.getElementById('csvProgress').value > 0);
-    assert.equal(await page.getAttribute('body', 'data-batch-status'), null, 'the first run ended too soon');
-    const run = await batchRun('offline.csv', Buffer.from('20,14\n25,18,95,10\n31.4,20\n'));
-    assert.ok(run.got.equals(run.native.stdout), 'the download differs from the native output');
-    assert.equal(run.statusText, 'Done: every row computed (3 rows).');
-    assert.deepEqual(offlineRequests, []);
-  } finally {
-    context.off('request', note);
-    await context.setOffline(false);
-  }
-  await page.close();
-});
+// The worker's two ways of reading the file: waiting for each read where
+// the browser can switch stacks (Chromium can), reading synchronously where
+// it cannot (the worker's script served with stack switching taken away).
+const READING = [
+  { name: 'with stack switching', canSwitch: true },
+  { name: 'with synchronous reads', canSwitch: false },
+];
 
-test('a file changed while it is read fails the run, which says so', async () => {
-  await openPage();
-  const file = join(work, 'changing.csv');
-  writeFileSync(file, '20,14\n'.repeat(2000000));
-  await page.setInputFiles('#csvInput', file);
-  await page.waitForFunction(() => document.getElementById('csvProgress').value > 0);
-  writeFileSync(file, '21,15\n');
-  await page.waitForSelector('body[data-batch-status]', { timeout: 60000 });
-  assert.equal(await page.getAttribute('body', 'data-batch-status'), 'failed');
-  assert.equal(await page.textContent('#csvStatus'),
-    'The computation failed: the file could not be read (it changed while it was read).');
-  assert.equal(await page.isVisible('#csvResult'), false);
-  await page.close();
-});
+async function openPageReading({ canSwitch }) {
+  if (!canSwitch) {
+    await context.route('**/batch-worker.js', async (route) => {
+      const original = await route.fetch();
+      await route.fulfill({ response: original,
+        body: `delete WebAssembly.Suspending;\n${await original.text()}` });
+    });
+  }
+  try {
+    return await openPage();
+  } finally {
+    if (!canSwitch) await context.unroute('**/batch-worker.js');
+  }
+}
+
+for (const reading of READING) {
+  test(`the batch panel runs offline once the page has loaded, ${reading.name}`, async () => {
+    await openPageReading(reading);
+    const offlineRequests = [];
+    const note = (r) => { if (!r.url().startsWith('blob:')) offlineRequests.push(r.url()); };
+    await context.setOffline(true);
+    context.on('request', note);
+    try {
+      // A first file replaced by a second while it runs: its worker stops
+      // that run (or, reading synchronously, a new worker is made), without
+      // the server.
+      const slow = join(work, 'slow.csv');
+      writeFileSync(slow, '20,14\n'.repeat(2000000));
+      await page.setInputFiles('#csvInput', slow);
+      await page.waitForFunction(() => document.getElementById('csvProgress').value > 0);
+      assert.equal(await page.getAttribute('body', 'data-batch-status'), null, 'the first run ended too soon');
+      const run = await batchRun('offline.csv', Buffer.from('20,14\n25,18,95,10\n31.4,20\n'));
+      assert.ok(run.got.equals(run.native.stdout), 'the download differs from the native output');
+      assert.equal(run.statusText, 'Done: every row computed (3 rows).');
+      assert.deepEqual(offlineRequests, []);
+      if (reading.canSwitch) {
+        // The stopped run's files do not stay behind in the page's storage.
+        const kept = await page.evaluate(async () => {
+          const folder = await (await navigator.storage.getDirectory()).getDirectoryHandle('aerimon-batch');
+          const names = [];
+          for await (const name of folder.keys()) names.push(name);
+          return names;
+        });
+        assert.equal(kept.length, 2, `the page's storage holds ${kept.join(', ')}`);
+      }
+    } finally {
+      context.off('request', note);
+      await context.setOffline(false);
+    }
+    await page.close();
+  });
+
+  test(`a file changed while it is read fails the run, which says so, ${reading.name}`, async () => {
+    await openPageReading(reading);
+    const file = join(work, 'changing.csv');
+    writeFileSync(file, '20,14\n'.repeat(2000000));
+    await page.setInputFiles('#csvInput', file);
+    await page.waitForFunction(() => document.getElementById('csvProgress').value > 0);
+    writeFileSync(file, '21,15\n');
+    await page.waitForSelector('body[data-batch-status]', { timeout: 60000 });
+    assert.equal(await page.getAttribute('body', 'data-batch-status'), 'failed');
+    assert.match(await page.textContent('#csvStatus'),
+      /^The computation failed: the file could not be read \(.+\)\.$/);
+    assert.equal(await page.isVisible('#csvResult'), false);
+    await page.close();
+  });
+}
 
 test('a batch panel that could not load its worker says why no run can start', async () => {
   await page.context().route('**/batch-worker.js', (route) => route.fulfill({ status: 404 }));

@@ -51,12 +51,18 @@ async function loadWorkerParts() {
 }
 
 // A worker with its engine started; rejects with the reason it could not be.
+// Its canCancel says whether a run of it can be stopped without stopping it.
 function startWorker(parts) {
   return new Promise((resolve, reject) => {
     const worker = new Worker(parts.url, { type: 'module' });
     worker.onmessage = (event) => {
-      if (event.data.kind === 'ready') resolve(worker);
-      else { worker.terminate(); reject(new Error(event.data.why)); }
+      if (event.data.kind === 'ready') {
+        worker.canCancel = event.data.canCancel;
+        resolve(worker);
+      } else {
+        worker.terminate();
+        reject(new Error(event.data.why));
+      }
     };
     worker.onerror = (event) => { worker.terminate(); reject(new Error(event.message || 'the worker did not start')); };
     worker.postMessage({ kind: 'engine', wasm: parts.wasm });
@@ -73,11 +79,21 @@ function holdRunLock(id) {
   });
 }
 
-async function removeRunFiles(id) {
+// Removes a run's files once no page offers them. A worker that was just
+// ended may still hold them open for some seconds: then again after 1, 4
+// and 16 s (and whatever is left, a worker of the next page removes).
+async function removeRunFiles(id, wait = 1000) {
+  let folder;
   try {
-    const folder = await (await navigator.storage.getDirectory()).getDirectoryHandle(FOLDER);
-    for (const name of [`${id}.csv`, `${id}-refused.txt`]) await folder.removeEntry(name).catch(() => {});
-  } catch { /* no private file system, or nothing there */ }
+    folder = await (await navigator.storage.getDirectory()).getDirectoryHandle(FOLDER);
+  } catch {
+    return;  // no private file system, or nothing there
+  }
+  let left = false;
+  for (const name of [`${id}.csv`, `${id}-refused.txt`]) {
+    await folder.removeEntry(name).catch((error) => { if (error.name !== 'NotFoundError') left = true; });
+  }
+  if (left && wait <= 16000) setTimeout(() => removeRunFiles(id, wait * 4), wait);
 }
 
 function newRunId() {
@@ -101,11 +117,13 @@ export function setUpBatch() {
   const parts = loadWorkerParts().catch((error) => {
     throw new Error(`the batch panel could not be prepared (${error.message})`);
   });
-  // One worker serves every file, so the engine is instantiated once; a file
-  // chosen while another is being computed replaces that run, in a new
-  // worker made from the same parts.
+  // One worker serves every file, so the engine is instantiated once. A file
+  // chosen while another is being computed replaces that run: the worker is
+  // told to stop it (it then removes that run's files itself), or, where its
+  // runs cannot be stopped, is replaced by a new one made from the same parts.
   let worker = null;
-  let busy = false;
+  let busy = false;      // the worker has a run that has not ended ('idle')
+  let stopping = null;   // the stop of that run, while it is under way
   let runs = 0;          // runs started, so that a replaced run's late steps are dropped
   let offer = null;      // what the page offers of the last run: { id, release, urls }
   const pending = [];    // batches of refusals not yet shown
@@ -117,7 +135,6 @@ export function setUpBatch() {
     (error) => cannotRun(error.message));
 
   function cannotRun(why) {
-    busy = false;
     ui.progress.hidden = true;
     ui.status.textContent = `No run could start: ${why}. Reload the page while its server can be reached.`;
     document.body.dataset.batchStatus = 'failed';
@@ -160,33 +177,64 @@ export function setUpBatch() {
     ui.status.textContent = `Computing ${request.file.name} …`;
   }
 
+  function dropWorker() {
+    worker?.terminate();
+    worker = null;
+    busy = false;
+  }
+
+  // Ends the worker's run, if it has one: waits for the worker to say it is
+  // idle (within two seconds, or it is replaced).
+  function stopRun() {
+    if (!busy) return Promise.resolve();
+    if (!worker.canCancel) { dropWorker(); return Promise.resolve(); }
+    stopping ??= new Promise((resolve) => {
+      const stopped = worker;
+      const done = () => {
+        clearTimeout(timer);
+        stopping = null;
+        if (worker === stopped) busy = false;
+        resolve();
+      };
+      const timer = setTimeout(() => { if (worker === stopped) dropWorker(); done(); }, 2000);
+      stopped.onmessage = (event) => { if (event.data.kind === 'idle') done(); };
+      stopped.postMessage({ kind: 'cancel' });
+    });
+    return stopping;
+  }
+
   async function start(request) {
     const run = ++runs;
     lastRequest = request;
-    if (worker && busy) { worker.terminate(); worker = null; }
-    busy = true;
     clearView(request);
     const id = newRunId();
     let release;
     try {
+      await stopRun();
+      if (run !== runs) return;
       if (!worker) worker = await startWorker(await parts);
       release = await holdRunLock(id);
     } catch (error) {
       if (run === runs) cannotRun(error.message);
       return;
     }
-    if (run !== runs) { release(); return; }
+    if (run !== runs || busy) { release(); return; }
     offer = { id, release, urls: [] };
-    worker.onmessage = (event) => { if (run === runs) receive(event.data, request); };
-    worker.onerror = (event) => {
+    busy = true;
+    const own = worker;
+    own.onmessage = (event) => {
+      if (event.data.kind === 'idle') busy = false;
+      if (run === runs) receive(event.data, request);
+      if (event.data.broken && worker === own) dropWorker();
+    };
+    own.onerror = (event) => {
+      if (worker === own) dropWorker();
       if (run !== runs) return;
-      busy = false;
-      worker = null;
       ui.progress.hidden = true;
       ui.status.textContent = `The computation failed: ${event.message || 'the worker stopped'}`;
       document.body.dataset.batchStatus = 'failed';
     };
-    worker.postMessage({ kind: 'run', id, ...request });
+    own.postMessage({ kind: 'run', id, ...request });
   }
 
   // The refusals to show arrive in batches, at most one shown per frame.
@@ -228,14 +276,13 @@ export function setUpBatch() {
       pending.length = 0;
       ui.status.textContent = `Nothing computed: ${m.problem ?? firstRefusal}.`;
       document.body.dataset.batchStatus = '2';
-      busy = false;
     } else if (m.kind === 'done') {
       ui.progress.hidden = true;
       const stem = request.file.name.replace(/\.[^.]*$/, '');
       offerDownload(ui.result, m.result, `${stem}-aerimon.csv`);
       if (m.refused > 0) {
         offerDownload(ui.refusals, m.refusals, `${stem}-refused.txt`);
-        ui.refusals.textContent = `Download all ${count(m.refused)} refusals`;
+        ui.refusals.textContent = `Download the refusals (all ${count(m.refused)})`;
       }
       if (m.refused > SHOWN_REFUSALS) {
         ui.more.textContent = `… and ${count(m.refused - SHOWN_REFUSALS)} more, in the download of all refusals.`;
@@ -246,10 +293,9 @@ export function setUpBatch() {
       if (m.zoneSummary) showZoneSummary(m.zoneSummary);
       document.body.dataset.batchStatus = String(m.status);
     } else if (m.kind === 'chart') {
-      busy = false;
-      showChart(m, request.file.name.replace(/\.[^.]*$/, ''));
+      // A file refused as a whole (status 2) has no chart to speak of.
+      if (document.body.dataset.batchStatus !== '2') showChart(m, request.file.name.replace(/\.[^.]*$/, ''));
     } else if (m.kind === 'failed') {
-      busy = false;
       ui.progress.hidden = true;
       ui.status.textContent = `The computation failed: ${m.why}.`;
       document.body.dataset.batchStatus = 'failed';
@@ -285,6 +331,8 @@ export function setUpBatch() {
       }
     });
   }
+  // A page that is left for good offers its files no longer.
+  window.addEventListener('pagehide', (event) => { if (!event.persisted) withdrawOffer(); });
 }
 
 // The run's outcome in words, from its result and counts.

@@ -20,17 +20,18 @@ const FOLDER = 'aerimon-batch';
 
 // With stack switching (WebAssembly.Suspending) the engine waits for each
 // read of the file without blocking the worker, which reads the file as a
-// stream into one buffer used again and again. A synchronous run instead
-// takes a new buffer from FileReaderSync for each read and never gives the
-// garbage collector a turn: it leaves them all behind until it ends (about
-// 200 MB for a 300 MB file).
+// stream into one buffer used again and again, and hears meanwhile when the
+// page replaces the run. A synchronous run instead takes a new buffer from
+// FileReaderSync for each read and never gives the garbage collector a
+// turn: it leaves them all behind until it ends (about 150 MB for a 300 MB
+// file); and it can only be stopped with its worker.
 const canSuspend = typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
 
 let enginePromise = null;
 let folderPromise = null;
 let suspendingRun = null;   // the engine's run, where it can wait for its reads
 let readInput = null;       // the present run's reader
-let running = false;
+let running = null;         // the present run: { cancel() }
 
 self.onmessage = (event) => {
   const m = event.data;
@@ -50,12 +51,18 @@ self.onmessage = (event) => {
       },
     });
     folderPromise = runFolder();
-    Promise.all([enginePromise, folderPromise]).then(() => self.postMessage({ kind: 'ready' }));
+    Promise.all([enginePromise, folderPromise])
+      .then(() => self.postMessage({ kind: 'ready', canCancel: canSuspend }));
   } else if (m.kind === 'run' && !running) {
-    // One run at a time (the page starts a new worker to replace a run).
-    running = true;
-    run(m).catch((error) => self.postMessage({ kind: 'failed', why: String(error?.message ?? error) }))
-      .finally(() => { running = false; });
+    // One run at a time; each ends with 'idle', a cancelled one too.
+    running = { cancel() {} };
+    // A run that throws (the engine aborted) leaves the engine unusable:
+    // the page then replaces this worker.
+    run(m, running).catch((error) => self.postMessage({ kind: 'failed', broken: true, why: String(error?.message ?? error) }))
+      .finally(() => { running = null; self.postMessage({ kind: 'idle' }); });
+  } else if (m.kind === 'cancel') {
+    if (running) running.cancel();
+    else self.postMessage({ kind: 'idle' });
   }
 };
 
@@ -76,7 +83,10 @@ async function openStore(folder, name) {
         if (written !== bytes.length) throw new Error('the browser\'s storage for this page is full');
       },
       async finish() { access.close(); return handle.getFile(); },
-      abandon() { try { access.close(); } catch { /* already closed */ } },
+      async abandon() {
+        access.close();
+        await folder.removeEntry(name).catch(() => { /* a worker of a later page removes it */ });
+      },
     };
   }
   const parts = [];
@@ -84,7 +94,7 @@ async function openStore(folder, name) {
     onDisk: false,
     write(bytes) { parts.push(bytes.slice()); },
     async finish() { return new Blob(parts); },
-    abandon() { parts.length = 0; },
+    async abandon() { parts.length = 0; },
   };
 }
 
@@ -158,7 +168,7 @@ function streamReader(file) {
   };
 }
 
-async function run({ file, id, weatherFile, zones }) {
+async function run({ file, id, weatherFile, zones }, control) {
   const [engine, folder] = await Promise.all([enginePromise, folderPromise]);
   // What the run reads and adds, as aerimon-calc's --epw and --zone; a zone
   // that is not one stops it before anything is read.
@@ -177,6 +187,7 @@ async function run({ file, id, weatherFile, zones }) {
   let shown = 0;
   let lastReport = performance.now();
   const fail = (why) => { failure ??= why; return 0; };
+  control.cancel = () => fail('replaced by another file');
   const report = () => {
     lastReport = performance.now();
     self.postMessage({ kind: 'progress', read: offset, total: file.size,
@@ -203,10 +214,16 @@ async function run({ file, id, weatherFile, zones }) {
     chunkAt = 0;
     return serve(ptr, capacity);
   };
-  const unreadable = (error) => fail(`the file could not be read (${error.message})`);
+  const unreadable = (error) => fail(`the file could not be read (${error.name === 'NotReadableError'
+    ? 'it changed, moved or became unreadable after it was chosen' : error.message})`);
   readInput = (ptr, capacity) => {
     if (failure) return 0;
-    if (performance.now() - lastReport >= PROGRESS_EVERY_MS) report();
+    if (performance.now() - lastReport >= PROGRESS_EVERY_MS) {
+      report();
+      // A run that can wait gives the worker a turn here, to hear whether
+      // the page has replaced it.
+      if (canSuspend) return new Promise((resume) => setTimeout(resume, 0)).then(() => readInput(ptr, capacity));
+    }
     if (chunkAt < chunk.length) return serve(ptr, capacity);
     let next;
     try {
@@ -247,8 +264,7 @@ async function run({ file, id, weatherFile, zones }) {
   const status = suspendingRun ? await suspendingRun() : engine._aerimon_csv_run();
   report();
   if (failure) {
-    results.abandon();
-    refusals.abandon();
+    await Promise.all([results.abandon(), refusals.abandon()]);
     self.postMessage({ kind: 'failed', why: failure });
     return;
   }
