@@ -22,13 +22,6 @@ namespace {
 
 std::string Quoted(std::string_view path) { return QuoteForMessage(path); }
 
-std::string Folder(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
@@ -44,7 +37,8 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
-std::unique_ptr<ChartRun> ChartRun::Open(const ChartOptions& options, std::string* problem) {
+std::unique_ptr<ChartRun> ChartRun::Open(const ChartOptions& options,
+                                         const StandardStreams& streams, std::string* problem) {
   chart::ChartSettings settings;
   bool pressureGiven = false;
   if (!options.path) {
@@ -112,26 +106,11 @@ std::unique_ptr<ChartRun> ChartRun::Open(const ChartOptions& options, std::strin
     run->toStandardOutput_ = true;
     return run;
   }
-  if (path.empty()) {
-    *problem = "--chart needs a file name";
-    return nullptr;
-  }
-
-  // The file is written beside its destination and renamed into place, so
-  // it can be written only where a file can be made; an existing file that
-  // may not be written to is left alone.
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode)) {
-      *problem = "cannot write the chart to " + Quoted(path) + ": it is a folder";
-      return nullptr;
-    }
-    if (::access(path.c_str(), W_OK) != 0) {
-      *problem = "cannot write the chart to " + Quoted(path) + ": " + std::strerror(errno);
-      return nullptr;
-    }
-  }
-  std::string temporary = Folder(path) + "/.aerimon-chart-XXXXXX";
+  std::optional<ChartDestination> destination = FindChartDestination(path, streams, problem);
+  if (!destination) return nullptr;
+  // Made now, so that a folder where no file can be made is found before
+  // the first row.
+  const std::string temporary = destination->folder + "/.aerimon-chart-XXXXXX";
   std::vector<char> name(temporary.begin(), temporary.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
@@ -140,16 +119,63 @@ std::unique_ptr<ChartRun> ChartRun::Open(const ChartOptions& options, std::strin
     return nullptr;
   }
   run->fd_ = fd;
-  run->path_ = path;
   run->temporaryPath_ = name.data();
+  run->removal_.emplace(run->temporaryPath_);
+  run->destination_ = std::move(*destination);
   return run;
 }
 
 ChartRun::~ChartRun() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    ::unlink(temporaryPath_.c_str());
+  if (fd_ >= 0) ::close(fd_);
+  if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+}
+
+bool ChartRun::PutInPlace(const chart::Scene& scene, std::string* error) {
+  const std::string destination = Quoted(destination_.path);
+  int failure = 0;
+  std::string unused;
+  const bool painted = chart::RenderChart(
+      scene, format_,
+      [&](const unsigned char* data, std::size_t size) {
+        if (WriteAll(fd_, data, size)) return true;
+        failure = errno;
+        return false;
+      },
+      &unused);
+  if (!painted) {
+    *error = failure ? "the chart could not be written to " + destination + ": " +
+                           std::strerror(failure)
+                     : unused;
+    return false;
   }
+  // mkstemp makes the file private: a new chart gets the usual permissions,
+  // one that replaces a file that file's permissions, owner and group (the
+  // owner and group where this user may give them).
+  mode_t mode;
+  if (destination_.existing) {
+    const struct stat& old = *destination_.existing;
+    mode = old.st_mode & 07777;
+    struct stat made {};
+    if (::fstat(fd_, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+      [[maybe_unused]] const int kept = ::fchown(fd_, old.st_uid, old.st_gid);
+    }
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(fd_, mode) != 0 || ::close(fd_) != 0) {
+    *error = "the chart could not be written to " + destination + ": " + std::strerror(errno);
+    fd_ = -1;
+    return false;
+  }
+  fd_ = -1;
+  if (::rename(temporaryPath_.c_str(), destination_.path.c_str()) != 0) {
+    *error = "cannot put the chart in place as " + destination + ": " + std::strerror(errno);
+    return false;
+  }
+  temporaryPath_.clear();  // it is the chart now
+  return true;
 }
 
 bool ChartRun::Finish(std::ostream& out, std::ostream& errors) {
@@ -161,49 +187,34 @@ bool ChartRun::Finish(std::ostream& out, std::ostream& errors) {
     errors << "aerimon-calc: " << problem << '\n';
     return false;
   }
-  const chart::Scene& scene = *laidOut;
   std::string error;
-  bool written;
-  if (toStandardOutput_) {
-    written = chart::RenderChart(
-        scene, format_,
-        [&](const unsigned char* data, std::size_t size) {
-          out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-          return static_cast<bool>(out);
-        },
-        &error);
-    if (written) {
-      out.flush();
-      written = static_cast<bool>(out);
-      if (!written) error = "the chart could not be written";
-    }
-  } else {
-    written = chart::RenderChart(
-        scene, format_,
-        [&](const unsigned char* data, std::size_t size) { return WriteAll(fd_, data, size); },
-        &error);
-    if (written) {
-      // mkstemp makes the file private; a chart gets the usual permissions.
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      const bool kept = ::fchmod(fd_, 0666 & ~mask) == 0;
-      const bool closed = ::close(fd_) == 0;
-      fd_ = -1;
-      if (!kept || !closed) {
-        written = false;
-        error = std::string("the chart could not be written: ") + std::strerror(errno);
-      } else if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-        written = false;
-        error = "cannot put the chart in place as " + Quoted(path_) + ": " + std::strerror(errno);
-      }
-      if (!written) ::unlink(temporaryPath_.c_str());
-    }
-  }
-  if (!written) {
+  if (!toStandardOutput_) {
+    if (PutInPlace(*laidOut, &error)) return true;
     errors << "aerimon-calc: " << error << '\n';
     return false;
   }
-  return true;
+  // The errno of the first write that failed, which the stream leaves as
+  // the failed system call set it.
+  int failure = 0;
+  auto write = [&](const unsigned char* data, std::size_t size) {
+    errno = 0;
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out && failure == 0) failure = errno ? errno : EIO;
+    return static_cast<bool>(out);
+  };
+  bool written = chart::RenderChart(*laidOut, format_, write, &error);
+  if (written) {
+    errno = 0;
+    out.flush();
+    written = static_cast<bool>(out);
+    if (!written) failure = errno ? errno : EIO;
+  }
+  if (written) return true;
+  // A reader that went away (| head) ends the chart as it ends the rows.
+  if (failure == EPIPE) return false;
+  if (failure != 0) error = std::string("the chart could not be written: ") + std::strerror(failure);
+  errors << "aerimon-calc: " << error << '\n';
+  return false;
 }
 
 }  // namespace aerimon::cli

@@ -5,7 +5,8 @@
 
 namespace aerimon::cli {
 
-std::unique_ptr<ChartRun> ChartRun::Open(const ChartOptions&, std::string* problem) {
+std::unique_ptr<ChartRun> ChartRun::Open(const ChartOptions&, const StandardStreams&,
+                                         std::string* problem) {
   *problem = "this build of aerimon-calc draws no charts (--chart needs cairo)";
   return nullptr;
 }

@@ -14,6 +14,7 @@
 #include "batch/csv_stream.h"
 #include "batch/reference_fields.h"
 #include "batch/row_input.h"
+#include "batch/standard_streams.h"
 #include "batch/state_fields.h"
 #include "batch/weather_run.h"
 #include "display/state_texts.h"
@@ -109,6 +110,60 @@ class DiscardingBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
+// The rows' stream when the chart goes to a file. The run's own stream
+// stops at the first failed write, as it must without a chart; but a reader
+// of the rows that goes away (| head) has not asked for the chart to be
+// given up, so from then on the rows are dropped here, unseen by the run,
+// which goes on to the chart. Any other failure reaches the run with its
+// errno, as it would without this buffer.
+class UntilReaderLeaves : public std::streambuf {
+ public:
+  explicit UntilReaderLeaves(std::streambuf* target) : target_(target) {}
+  bool readerLeft() const { return readerLeft_; }
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    if (readerLeft_) return size;
+    errno = 0;
+    const std::streamsize put = target_->sputn(data, size);
+    return put == size || ReaderLeft() ? size : put;
+  }
+  int overflow(int c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char one = traits_type::to_char_type(c);
+    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+  }
+  int sync() override {
+    if (readerLeft_) return 0;
+    errno = 0;
+    return target_->pubsync() == 0 || ReaderLeft() ? 0 : -1;
+  }
+
+ private:
+  // After a failed write: whether it failed for a reader that went away.
+  // errno stays as the write left it.
+  bool ReaderLeft() {
+    if (errno == EPIPE) readerLeft_ = true;
+    return readerLeft_;
+  }
+
+  std::streambuf* target_;
+  bool readerLeft_ = false;
+};
+
+// Refuses a run that needs a standard stream that was closed when the
+// process started.
+int ClosedStream(std::ostream& errors, std::string_view problem) {
+  errors << "aerimon-calc: " << problem << '\n';
+  return kExitRefused;
+}
+
+// The problem of a closed standard output for a run that writes `what`.
+std::string ClosedOutput(std::string_view what) {
+  return "standard output is closed, so " + std::string(what) +
+         " would be lost; open it (>/dev/null to discard " + std::string(what) + ")";
+}
+
 // The exit status of a run after its chart is written (or not).
 int WithChart(int status, ChartRun* chart, std::ostream& out, std::ostream& errors) {
   if (!chart) return status;
@@ -200,39 +255,32 @@ int RunOneState(const Options& options, std::ostream& out, std::ostream& errors,
 }  // namespace
 
 int RunCommandLine(std::span<const std::string_view> arguments, std::istream& in,
-                   std::ostream& out, std::ostream& errors) {
+                   std::ostream& out, std::ostream& errors, const StandardStreams& streams) {
   Options options;
   if (auto problem = ParseOptions(arguments, options)) return UsageError(errors, *problem);
-  if (options.help) return WriteAll(out, errors, kUsage);
-  if (options.version) return WriteAll(out, errors, "aerimon-calc " + std::string(kVersion) + "\n");
-  std::unique_ptr<ChartRun> chart;
-  if (options.chart.Any()) {
-    std::string problem;
-    options.chart.reference = options.reference;
-    chart = ChartRun::Open(options.chart, &problem);
-    if (!chart) return UsageError(errors, problem);
+  if (options.help || options.version) {
+    if (streams.outputClosed) {
+      return ClosedStream(errors, ClosedOutput(options.help ? "the usage" : "the version"));
+    }
+    if (options.help) return WriteAll(out, errors, kUsage);
+    return WriteAll(out, errors, "aerimon-calc " + std::string(kVersion) + "\n");
   }
   if (options.weather.epw && options.csv) {
     return UsageError(errors, "--epw and --csv are two inputs: give one");
   }
+  const bool readsStandardInput = options.csv || (options.weather.epw && *options.weather.epw == "-");
   if (options.weather.epw) options.csv = true;
   if (options.weather.Any() && !options.csv) {
     return UsageError(errors, "--zone and --zone-summary go with --csv or --epw");
   }
-  std::unique_ptr<WeatherRun> weather;
-  if (options.weather.Any()) {
-    std::string problem;
-    weather = WeatherRun::Open(options.weather, &problem);
-    if (!weather) return UsageError(errors, problem);
-  }
+  CsvOptions csv;
+  csv.reference = options.reference;
   if (options.csv) {
     if (!options.values.empty() || options.pressure || options.velocity) {
       return UsageError(errors, options.weather.epw
                                     ? "--epw takes its values from the weather file only"
                                     : "--csv takes its values from standard input only");
     }
-    CsvOptions csv;
-    csv.reference = options.reference;
     if (options.jobs) {
       const std::optional<unsigned> jobs = ParseJobs(*options.jobs);
       if (!jobs) {
@@ -241,23 +289,68 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::istream& in
       }
       csv.jobs = *jobs;
     }
-    std::istream& rows = weather ? weather->Input(in) : in;
+  } else {
+    if (options.jobs) return UsageError(errors, "--jobs goes with --csv");
+    if (options.values.size() != 2) return UsageError(errors, "give DRY and WET, or --csv");
+  }
+  std::unique_ptr<ChartRun> chart;
+  if (options.chart.Any()) {
+    std::string problem;
+    options.chart.reference = options.reference;
+    chart = ChartRun::Open(options.chart, streams, &problem);
+    if (!chart) return UsageError(errors, problem);
+  }
+  std::unique_ptr<WeatherRun> weather;
+  if (options.weather.Any()) {
+    std::string problem;
+    weather = WeatherRun::Open(options.weather, &problem);
+    if (!weather) return UsageError(errors, problem);
+  }
+  // Every run writes to standard output; a closed one (now /dev/null) would
+  // lose all it writes without a word.
+  if (streams.outputClosed) {
+    return ClosedStream(errors, ClosedOutput(chart && chart->toStandardOutput() ? "the chart"
+                                             : options.csv                      ? "the rows"
+                                                                                : "the figures"));
+  }
+  if (readsStandardInput && streams.inputClosed) {
+    return ClosedStream(errors, std::string("standard input is closed, and ") +
+                                    (options.weather.epw ? "--epw -" : "--csv") +
+                                    " reads its rows from it; give it the rows (</dev/null "
+                                    "for none)");
+  }
+
+  // With the chart going to a file, a reader of the rows that goes away
+  // stops the rows, and the run goes on to the chart.
+  std::optional<UntilReaderLeaves> untilReaderLeaves;
+  std::optional<std::ostream> rowsStream;
+  if (chart && !chart->toStandardOutput()) {
+    untilReaderLeaves.emplace(out.rdbuf());
+    rowsStream.emplace(&*untilReaderLeaves);
+  }
+  std::ostream& rows = rowsStream ? *rowsStream : out;
+  int status;
+  if (options.csv) {
+    std::istream& input = weather ? weather->Input(in) : in;
     if (weather) weather->Configure(csv, chart.get());
     CsvTotals totals;
-    auto finish = [&](int status) {
-      return weather ? weather->Finish(status, totals, errors, chart.get()) : status;
+    auto finish = [&](int runStatus) {
+      return weather ? weather->Finish(runStatus, totals, errors, chart.get()) : runStatus;
     };
-    if (!chart) return finish(RunCsv(rows, out, errors, csv, &totals));
+    if (!chart) return finish(RunCsv(input, out, errors, csv, &totals));
     csv.sink = chart.get();
     DiscardingBuffer discarding;
     std::ostream discarded(&discarding);
-    const int status =
-        finish(RunCsv(rows, chart->toStandardOutput() ? discarded : out, errors, csv, &totals));
-    return WithChart(status, chart.get(), out, errors);
+    status = finish(
+        RunCsv(input, chart->toStandardOutput() ? discarded : rows, errors, csv, &totals));
+    status = WithChart(status, chart.get(), out, errors);
+  } else {
+    status = RunOneState(options, rows, errors, chart.get());
   }
-  if (options.jobs) return UsageError(errors, "--jobs goes with --csv");
-  if (options.values.size() != 2) return UsageError(errors, "give DRY and WET, or --csv");
-  return RunOneState(options, out, errors, chart.get());
+  if (untilReaderLeaves && untilReaderLeaves->readerLeft() && status == kExitOk) {
+    status = kExitRefused;
+  }
+  return status;
 }
 
 }  // namespace aerimon::cli

@@ -15,14 +15,17 @@
 #include <span>
 #include <string_view>
 
+#include "batch/standard_streams.h"
+
 namespace aerimon::cli {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
 
-// Runs the tool; `arguments` excludes the program name.
+// Runs the tool; `arguments` excludes the program name. `streams` tells what
+// lies behind `in` and `out` (nothing by default, as for string streams).
 int RunCommandLine(std::span<const std::string_view> arguments, std::istream& in,
-                   std::ostream& out, std::ostream& errors);
+                   std::ostream& out, std::ostream& errors, const StandardStreams& streams = {});
 
 }  // namespace aerimon::cli

@@ -381,7 +381,8 @@ def check_bad_options(work):
     check(not [f for f in os.listdir(folder) if f.startswith(".aerimon-chart")],
           "a temporary chart file was left behind")
 
-    # A run whose output is closed early draws no chart.
+    # A run whose rows' reader goes away early still draws its chart, quietly
+    # and with status 1 (the rows were not all written); tests/cli has more.
     rows = b"20,14\n" * 200000
     reader = subprocess.Popen(["head", "-c", "100"], stdin=subprocess.PIPE,
                               stdout=subprocess.DEVNULL)
@@ -389,13 +390,14 @@ def check_bad_options(work):
                          stderr=subprocess.PIPE, cwd=folder)
     reader.stdin.close()
     reader.wait()
-    check(cut.returncode == 1 and not os.path.exists(os.path.join(folder, "cut.svg")),
-          f"a run cut short: status {cut.returncode}, chart "
-          f"{'left' if os.path.exists(os.path.join(folder, 'cut.svg')) else 'absent'}")
+    check(cut.returncode == 1 and cut.stderr == b"" and
+          os.path.exists(os.path.join(folder, "cut.svg")),
+          f"a run whose reader left: status {cut.returncode}, {cut.stderr!r}, chart "
+          f"{'made' if os.path.exists(os.path.join(folder, 'cut.svg')) else 'absent'}")
     check(not [f for f in os.listdir(folder) if f.startswith(".aerimon-chart")],
-          "a temporary chart file was left behind by a run cut short")
+          "a temporary chart file was left behind by a run whose reader left")
 
-    # A chart replaces an older file whole, with the usual permissions.
+    # A chart replaces an older file whole, with its permissions (here the usual ones).
     target = os.path.join(folder, "again.png")
     open(target, "w").write("old")
     result = run(["20", "14", "--chart", "again.png"], cwd=folder)
