@@ -207,6 +207,8 @@ def check_closed_descriptors(work):
         (">&-", ["--version"], 1, "standard output is closed, so the version", False),
         ("<&-", ["--csv", "--chart", "c.svg"], 1, "standard input is closed", False),
         ("<&-", ["--csv"], 1, "standard input is closed", False),
+        ("<&-", ["--epw", "-", "--chart", "c.svg"], 1, "standard input is closed, and --epw -",
+         False),
         ("<&-", ["20", "14", "--chart", "c.svg"], 0, None, True),  # reads no input
         ("2>&-", ["--csv", "--chart", "c.svg"], 1, None, True),     # loses the messages
         ("2>&-", ["--csv", "--jobs", "3", "--chart", "c.svg"], 1, None, True),
