@@ -14,8 +14,9 @@ MARKERS = ("*******", "< 0")
 def run_calc(rows, *options):
     """aerimon-calc --csv OPTIONS on CSV rows (text): (output lines without
     the header, {line number: message}, exit status)."""
-    run = subprocess.run([CALC, "--csv", *options], input=rows.encode(), capture_output=True,
-                         check=False)
+    # Bytes that are no UTF-8 stand in the text as surrogate escapes.
+    run = subprocess.run([CALC, "--csv", *options], input=rows.encode("utf-8", "surrogateescape"),
+                         capture_output=True, check=False)
     lines = run.stdout.decode().splitlines()
     refused = {}
     for line in run.stderr.decode().splitlines():

@@ -61,12 +61,14 @@ def test_refused_rows_get_nan_and_the_tools_reason():
 
 
 def test_text_columns_are_read_as_the_tool_reads_its_fields():
-    texts = [" 20 ", "abc", "", "1e400", "25.0", "20.05"]
-    df = pd.DataFrame({"dry": texts + [None], "wet": ["14"] * 7})
+    texts = [" 20 ", "abc", "", "1e400", "25.0", "20.05", "\x1b[2J\u00b0"]
+    df = pd.DataFrame({"dry": texts + [None, "\ud800"], "wet": ["14"] * 9})
     out = aerimon.frame(df)
-    _, refused, _ = run_calc(csv_rows(texts + [""], ["14"] * 7))
-    assert list(out["note"]) == [refused.get(i + 1, "") for i in range(7)]
+    _, refused, _ = run_calc(csv_rows(texts + ["", "\ud800".encode("utf-8", "surrogatepass")
+                                               .decode("utf-8", "surrogateescape")], ["14"] * 9))
+    assert list(out["note"]) == [refused.get(i + 1, "") for i in range(9)]
     assert refused[2] == "dry bulb 'abc' is not a number"
+    assert refused[7] == "dry bulb '\\x1b[2J\\xc2\\xb0' is not a number"
     assert list(out["dry_c"][[0, 4, 5]]) == [20.0, 25.0, 20.1]
 
 

@@ -173,6 +173,13 @@ def _typed(value, missing):
     return str(value)
 
 
+def _texts(values, missing):
+    """A column of text as the bytes a CSV field would hold: UTF-8, and a
+    lone surrogate (which no UTF-8 text holds) passed through as its bytes,
+    so that it is refused with its row like any other bad value."""
+    return [_typed(v, missing).encode("utf-8", "surrogatepass") for v in values]
+
+
 def _pandas():
     import pandas
     return pandas
@@ -190,13 +197,13 @@ def _column(name, values):
             # numpy and pandas' nullable numbers alike; a missing value is NaN.
             return values.to_numpy(dtype=np.float64, na_value=np.nan)
         if dtype.kind in "OSU":
-            return [_typed(v, pandas.NA) for v in values.to_numpy(dtype=object)]
+            return _texts(values.to_numpy(dtype=object), pandas.NA)
         raise ValueError(f"{name} must be a column of numbers or of text, not of dtype {dtype}")
     array = np.asarray(values).reshape(-1)
     if array.dtype.kind in "iuf":
         return np.ascontiguousarray(array, dtype=np.float64)
     if array.dtype.kind in "OSU":
-        return [_typed(v, pandas.NA) for v in array.tolist()]
+        return _texts(array.tolist(), pandas.NA)
     raise ValueError(f"{name} must hold numbers or text, not values of dtype {array.dtype}")
 
 
