@@ -8,6 +8,14 @@ import numpy as np
 import pytest
 
 CALC = os.environ.get("AERIMON_CALC", "aerimon-calc")
+# In the sanitizer build each state costs some ten times as much, and what
+# the sanitizers look for (the module's buffers and threads) shows on fewer
+# states: the large cases run a fifth of their states there.
+SANITIZED = os.environ.get("AERIMON_SANITIZED") == "1"
+
+
+def scaled(count):
+    return count // 5 if SANITIZED else count
 MARKERS = ("*******", "< 0")
 
 

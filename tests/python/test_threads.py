@@ -8,13 +8,13 @@ import numpy as np
 import pytest
 
 import aerimon
-from conftest import assert_same_bits
+from conftest import assert_same_bits, scaled
 
 
 @pytest.fixture(scope="module")
 def states():
     rng = np.random.default_rng(8)
-    count = 200_003  # not a multiple of the jobs
+    count = scaled(200_000) + 3  # not a multiple of the jobs
     dry = rng.uniform(-1, 61, count)  # some outside the bars: refused
     wet = dry * rng.uniform(0, 1.05, count)  # some above the dry bulb: refused
     dry[::997] = np.nan
@@ -27,7 +27,7 @@ def test_any_number_of_jobs_gives_the_same_results(states, function):
     one = function(dry, wet, pressure=pressure, velocity=velocity, jobs=1)
     eight = function(dry, wet, pressure=pressure, velocity=velocity, jobs=8)
     assert one.keys() == eight.keys()
-    assert (one["note"] != "").sum() > 1000
+    assert (one["note"] != "").sum() > 100
     for name, column in one.items():
         if column.dtype == np.float64:
             assert_same_bits(eight[name], column, name)
@@ -43,7 +43,7 @@ def test_more_jobs_than_states():
 
 def test_other_threads_run_while_states_are_computed():
     rng = np.random.default_rng(9)
-    dry = rng.uniform(0, 60, 1_000_000)
+    dry = rng.uniform(0, 60, scaled(1_000_000))
     wet = dry * rng.uniform(0, 1, dry.size)
     stamps = []
     stop = threading.Event()

@@ -10,7 +10,7 @@ import pandas as pd
 import pytest
 
 import aerimon
-from conftest import CALC, MARKERS, assert_same_bits, csv_rows
+from conftest import CALC, MARKERS, SANITIZED, assert_same_bits, csv_rows, scaled
 
 
 def grid():
@@ -47,9 +47,11 @@ def extreme_pressures():
 
 CASES = {
     "grid": lambda: (*grid(), np.float64(101.325), np.float64(0.0)),
-    "random_50_120_kPa": lambda: random_states(100_000, 20261226),
+    "random_50_120_kPa": lambda: random_states(scaled(100_000), 20261226),
     "extreme_pressures": extreme_pressures,
 }
+if SANITIZED:
+    del CASES["grid"]  # the whole grid is the normal build's
 
 
 def read_tool_csv(output):
@@ -135,7 +137,7 @@ def test_humidity_given_as_the_tools_named_columns(kind, given, header):
     # The tool's named columns dry,rh|dew,pressure: the wet bulb derived as
     # it derives it, or the row refused with its reason.
     rng = np.random.default_rng(13)
-    count = 20_000
+    count = scaled(20_000)
     dry, humidity = rng.uniform(0, 60, count), given(rng, count)
     pressure = rng.uniform(50, 120, count)
     rows = f"dry,{header},pressure\n" + csv_rows(dry, humidity, pressure)
