@@ -30,7 +30,7 @@ const canSuspend = typeof WebAssembly.Suspending === 'function' && typeof WebAss
 let enginePromise = null;
 let folderPromise = null;
 let suspendingRun = null;   // the engine's run, where it can wait for its reads
-let readInput = null;       // the present run's reader
+let hooks = null;           // the present run's reader and writers
 let running = null;         // the present run: { cancel() }
 
 self.onmessage = (event) => {
@@ -41,7 +41,11 @@ self.onmessage = (event) => {
       locateFile: (name) => name,
       instantiateWasm(imports, done) {
         if (canSuspend) {
-          imports.env.aerimon_read_input = new WebAssembly.Suspending((ptr, capacity) => readInput(ptr, capacity));
+          // Each may give a promise, which the engine's run then waits for.
+          const env = imports.env;
+          env.aerimon_read_input = new WebAssembly.Suspending((ptr, n) => hooks.readInput(ptr, n));
+          env.aerimon_write_output = new WebAssembly.Suspending((ptr, n) => hooks.writeOutput(ptr, n));
+          env.aerimon_write_refusals = new WebAssembly.Suspending((ptr, n) => hooks.writeRefusals(ptr, n));
         }
         WebAssembly.instantiate(m.wasm, imports).then((instance) => {
           if (canSuspend) suspendingRun = WebAssembly.promising(instance.exports.aerimon_csv_run);
@@ -178,8 +182,18 @@ async function run({ file, id, weatherFile, zones }, control) {
     self.postMessage({ kind: 'done', status: 2, problem, rows: 0, refused: 0, notes: [] });
     return;
   }
-  const [results, refusals] = await Promise.all(
-    [openStore(folder, `${id}.csv`), openStore(folder, `${id}-refused.txt`)]);
+  // A run that can wait starts at once and waits, at its first write, for
+  // its files to be open; a synchronous one only starts once they are.
+  const opening = Promise.all([openStore(folder, `${id}.csv`), openStore(folder, `${id}-refused.txt`)]);
+  let stores = null;   // [results, refusals], once open
+  opening.then((opened) => { stores = opened; }, () => {});
+  if (!canSuspend) {
+    const error = await opening.then(() => null, (e) => e);
+    if (error) {
+      self.postMessage({ kind: 'failed', why: `the results could not be kept: ${error.message}` });
+      return;
+    }
+  }
   const decoder = new TextDecoder();
   const notes = [];
   let failure = null;   // why the run could not be completed, once it cannot
@@ -216,7 +230,7 @@ async function run({ file, id, weatherFile, zones }, control) {
   };
   const unreadable = (error) => fail(`the file could not be read (${error.name === 'NotReadableError'
     ? 'it changed, moved or became unreadable after it was chosen' : error.message})`);
-  readInput = (ptr, capacity) => {
+  const readInput = (ptr, capacity) => {
     if (failure) return 0;
     if (performance.now() - lastReport >= PROGRESS_EVERY_MS) {
       report();
@@ -235,36 +249,42 @@ async function run({ file, id, weatherFile, zones }, control) {
     if (next instanceof Promise) return next.then((bytes) => refill(bytes, ptr, capacity), unreadable);
     return refill(next, ptr, capacity);
   };
-  engine.readInput = readInput;
-  engine.writeOutput = (ptr, length) => {
-    try {
-      results.write(engine.HEAPU8.subarray(ptr, ptr + length));
-      return 1;
-    } catch (error) {
-      return fail(`the results could not be kept: ${error.message}`);
-    }
+  // Bytes into one of the run's files (0: results, 1: refusals), once the
+  // files are open.
+  const keep = (which, what, ptr, length) => {
+    const put = () => {
+      try {
+        stores[which].write(engine.HEAPU8.subarray(ptr, ptr + length));
+        return 1;
+      } catch (error) {
+        return fail(`the ${what} could not be kept: ${error.message}`);
+      }
+    };
+    if (stores) return put();
+    return opening.then(put, (error) => fail(`the ${what} could not be kept: ${error.message}`));
   };
+  const writeOutput = (ptr, length) => keep(0, 'results', ptr, length);
   // Whole lines of refusals; the first of them are also sent to be shown.
-  engine.writeRefusals = (ptr, length) => {
-    const bytes = engine.HEAPU8.subarray(ptr, ptr + length);
+  const writeRefusals = (ptr, length) => {
     if (shown < SHOWN_REFUSALS) {
-      const lines = decoder.decode(bytes).split('\n').slice(0, -1).slice(0, SHOWN_REFUSALS - shown);
+      const text = decoder.decode(engine.HEAPU8.subarray(ptr, ptr + length));
+      const lines = text.split('\n').slice(0, -1).slice(0, SHOWN_REFUSALS - shown);
       shown += lines.length;
       self.postMessage({ kind: 'refusals', lines });
     }
-    try {
-      refusals.write(bytes);
-      return 1;
-    } catch (error) {
-      return fail(`the refusals could not be kept: ${error.message}`);
-    }
+    return keep(1, 'refusals', ptr, length);
   };
-  engine.writeNote = (text) => { notes.push(text); };
+  hooks = { readInput, writeOutput, writeRefusals };
+  Object.assign(engine, hooks, { writeNote: (text) => { notes.push(text); } });
 
   const status = suspendingRun ? await suspendingRun() : engine._aerimon_csv_run();
   report();
+  const [results, refusals] = await opening.catch((error) => {
+    fail(`the results could not be kept: ${error.message}`);
+    return [];
+  });
   if (failure) {
-    await Promise.all([results.abandon(), refusals.abandon()]);
+    await Promise.all([results?.abandon(), refusals?.abandon()]);
     self.postMessage({ kind: 'failed', why: failure });
     return;
   }
