@@ -69,33 +69,35 @@ std::unique_ptr<WeatherRun> WeatherRun::Open(const WeatherOptions& options,
   run->summary_ = options.summary;
   if (options.summaryPath) {
     // Written beside its destination and renamed into place once the run
-    // has read its whole input, as a chart is.
+    // has read its whole input, as a chart is. Whether a file can be made
+    // there is tried now, so that a bad destination costs no run; the file
+    // itself is made only at the end, so that an interrupted run leaves
+    // none behind.
     const std::string path(*options.summaryPath);
     struct stat existing {};
     if (path.empty() || (::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))) {
       *problem = "--zone-summary needs a file name, not " + QuoteForMessage(path);
       return nullptr;
     }
-    std::string name = Folder(path) + "/.aerimon-summary-XXXXXX";
-    const int fd = ::mkstemp(name.data());
+    const int fd = run->MakeTemporary(path);
     if (fd < 0) {
       *problem = "cannot write the zone summary to " + QuoteForMessage(path) + ": " +
                  std::strerror(errno);
       return nullptr;
     }
-    run->summaryFd_ = fd;
+    ::close(fd);
+    ::unlink(run->temporaryPath_.c_str());
     run->summaryPath_ = path;
-    run->temporaryPath_ = name;
   }
   return run;
 }
 
-WeatherRun::~WeatherRun() {
-  if (summaryFd_ >= 0) {
-    ::close(summaryFd_);
-    ::unlink(temporaryPath_.c_str());
-  }
+int WeatherRun::MakeTemporary(const std::string& path) {
+  temporaryPath_ = Folder(path) + "/.aerimon-summary-XXXXXX";
+  return ::mkstemp(temporaryPath_.data());
 }
+
+WeatherRun::~WeatherRun() = default;
 
 std::istream& WeatherRun::Input(std::istream& standardInput) {
   return epw_ && !fromStandardInput_ ? file_ : standardInput;
@@ -113,14 +115,14 @@ int WeatherRun::Finish(int status, const CsvTotals& totals, std::ostream& errors
   if (!totals.complete) return status;
   if (summary_) {
     const std::string table = ZoneSummary(*zones_, totals.zones);
-    if (summaryFd_ < 0) {
+    if (summaryPath_.empty()) {
       errors << table;
     } else {
       const mode_t mask = ::umask(0);
       ::umask(mask);
-      const bool written = WriteAll(summaryFd_, table) && ::fchmod(summaryFd_, 0666 & ~mask) == 0;
-      const bool closed = ::close(summaryFd_) == 0;
-      summaryFd_ = -1;
+      const int fd = MakeTemporary(summaryPath_);
+      const bool written = fd >= 0 && WriteAll(fd, table) && ::fchmod(fd, 0666 & ~mask) == 0;
+      const bool closed = fd >= 0 && ::close(fd) == 0;
       std::string problem;
       if (!written || !closed) {
         problem = std::string("the zone summary could not be written: ") + std::strerror(errno);

@@ -6,9 +6,9 @@
 // records.
 //
 // Everything that can be checked before the run is: the zones, the weather
-// file opened, the summary's file created (beside its destination, put in
-// place only when the run read its whole input), so that a bad option
-// costs no run.
+// file opened, a file made beside the summary's destination (the summary is
+// written there and put in place only when the run read its whole input),
+// so that a bad option costs no run.
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -54,6 +54,9 @@ class WeatherRun {
 
  private:
   WeatherRun() = default;
+  // A new temporary file beside `path` (its name in temporaryPath_); -1,
+  // with errno, where none can be made.
+  int MakeTemporary(const std::string& path);
 
   std::optional<EpwForm> epw_;
   std::ifstream file_;
@@ -61,7 +64,6 @@ class WeatherRun {
   std::optional<ZoneDecider> zones_;
   bool summary_ = false;
   std::string summaryPath_, temporaryPath_;
-  int summaryFd_ = -1;
 };
 
 // The line a weather file's run ends with on standard error:

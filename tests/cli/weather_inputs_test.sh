@@ -50,6 +50,22 @@ run "a summary file" 0 --epw "$epw" --zone 'cold:dry=..5' --zone-summary "$work/
   fail "a summary file holds $(cat "$work/summary.csv")"
 [ "$(cat "$work/err")" = "$count_line" ] || fail "a summary file: standard error is $(cat "$work/err")"
 
+# While the run reads, no file of the summary's is there: a run ended by a
+# signal leaves none behind.
+mkdir "$work/live"
+mkfifo "$work/rows"
+(printf 'dry,rh\n20,50\n'; exec sleep 30) >"$work/rows" &
+writer=$!
+"$calc" --csv --zone A1 --zone-summary "$work/live/s.csv" <"$work/rows" >/dev/null 2>&1 &
+reader=$!
+sleep 1
+[ -z "$(ls -A "$work/live")" ] || fail "a running summary already left $(ls -A "$work/live")"
+kill -TERM "$reader" 2>/dev/null
+wait "$reader" 2>/dev/null
+kill "$writer" 2>/dev/null
+wait "$writer" 2>/dev/null
+[ -z "$(ls -A "$work/live")" ] || fail "an interrupted run left $(ls -A "$work/live")"
+
 # Not a weather file: the rows before the bad record, then its line; no
 # count line and no summary.
 mkdir "$work/cut"
