@@ -60,18 +60,21 @@ int FollowLinks(std::string& path) {
 
 }  // namespace
 
-std::optional<ChartDestination> FindChartDestination(std::string_view name,
-                                                     const StandardStreams& streams,
-                                                     std::string* problem) {
+std::optional<ChartDestination> FindDestination(std::string_view name,
+                                                const StandardStreams& streams,
+                                                const DestinationNames& names,
+                                                std::string* problem) {
   if (name.empty()) {
-    *problem = "--chart needs a file name";
+    *problem = std::string(names.option) + " needs a file name";
     return std::nullopt;
   }
   const std::string given(name);
   auto refuse = [&](const std::string& why) {
-    *problem = "cannot write the chart to " + QuoteForMessage(given) + ": " + why;
+    *problem = "cannot write " + std::string(names.what) + " to " + QuoteForMessage(given) +
+               ": " + why;
     return std::nullopt;
   };
+  const std::string toOutput(names.toStandardOutput);
 
   // The file the name stands for, as the system finds it (links followed,
   // /dev/stdout and /proc/self/fd/N included).
@@ -83,18 +86,20 @@ std::optional<ChartDestination> FindChartDestination(std::string_view name,
     if (!S_ISREG(file.st_mode)) {
       return refuse(std::string("it is ") + KindOf(file.st_mode) +
                     (S_ISDIR(file.st_mode) ? "" : ", not a regular file") +
-                    (isOutput ? "; --chart - writes the chart to standard output" : ""));
+                    (isOutput ? "; " + toOutput : ""));
     }
     if (isOutput) {
-      return refuse("it is where standard output goes, and the chart would replace what is "
-                    "written there; --chart - writes the chart to standard output");
+      return refuse("it is where standard output goes, and " + std::string(names.what) +
+                    " would replace what is written there; " + toOutput);
     }
     if (SameFile(file, streams.inputDescriptor)) {
-      return refuse("it is where standard input comes from, and the chart would replace it");
+      return refuse("it is where standard input comes from, and " + std::string(names.what) +
+                    " would replace it");
     }
     if (file.st_nlink > 1) {
-      return refuse("it has " + std::to_string(file.st_nlink) +
-                    " names (hard links), and a new chart would replace it under this one only");
+      return refuse("it has " + std::to_string(file.st_nlink) + " names (hard links), and a new " +
+                    std::string(names.what.substr(names.what.find(' ') + 1)) +
+                    " would replace it under this one only");
     }
     if (::access(given.c_str(), W_OK) != 0) return refuse(std::strerror(errno));
   }
@@ -133,6 +138,38 @@ std::optional<ChartDestination> FindChartDestination(std::string_view name,
     }
   }
   return destination;
+}
+
+bool PutInPlace(int fd, const std::string& temporaryPath, const ChartDestination& destination,
+                const DestinationNames& names, std::string* error) {
+  const std::string quoted = QuoteForMessage(destination.path);
+  // mkstemp makes the file private.
+  mode_t mode;
+  if (destination.existing) {
+    const struct stat& old = *destination.existing;
+    mode = old.st_mode & 07777;
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+      [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
+    }
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const bool kept = ::fchmod(fd, mode) == 0;
+  const int keptError = errno;
+  if (::close(fd) != 0 || !kept) {
+    *error = std::string(names.what) + " could not be written to " + quoted + ": " +
+             std::strerror(kept ? errno : keptError);
+    return false;
+  }
+  if (::rename(temporaryPath.c_str(), destination.path.c_str()) != 0) {
+    *error = "cannot put " + std::string(names.what) + " in place as " + quoted + ": " +
+             std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace aerimon::cli

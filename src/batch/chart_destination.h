@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Where a chart file goes, found and checked before the run, so that a run
-// never ends in a chart that cannot be put in place, nor replaces what it
-// must not.
+// Where a file the tool writes goes (a chart, a zone summary), found and
+// checked before the run, so that a run never ends in a file that cannot be
+// put in place, nor replaces what it must not.
 //
-// The chart is written to a temporary file in the destination's folder and
+// The file is written to a temporary file in the destination's folder and
 // renamed over the destination. So the destination must be a regular file or
 // a new name: a device, a FIFO or a socket is refused, as a rename would put
 // a regular file in its place. A symbolic link is followed, and the file it
@@ -31,10 +31,33 @@ struct ChartDestination {
   std::optional<struct stat> existing;  // the file replaced; none for a new one
 };
 
-// The destination of `--chart name`; none, with the reason in *problem
-// (a message naming the destination), when it cannot take a chart.
-std::optional<ChartDestination> FindChartDestination(std::string_view name,
-                                                     const StandardStreams& streams,
-                                                     std::string* problem);
+// What a file is, for the messages about its destination.
+struct DestinationNames {
+  std::string_view option;          // "--chart"
+  std::string_view what;            // "the chart"
+  std::string_view toStandardOutput;  // how to have it on standard output instead
+};
+inline constexpr DestinationNames kChartDestination{
+    "--chart", "the chart", "--chart - writes the chart to standard output"};
+
+// The destination of `option name`; none, with the reason in *problem (a
+// message naming the destination), when it cannot take the file.
+std::optional<ChartDestination> FindDestination(std::string_view name,
+                                                const StandardStreams& streams,
+                                                const DestinationNames& names,
+                                                std::string* problem);
+inline std::optional<ChartDestination> FindChartDestination(std::string_view name,
+                                                            const StandardStreams& streams,
+                                                            std::string* problem) {
+  return FindDestination(name, streams, kChartDestination, problem);
+}
+
+// Puts a whole temporary file (descriptor fd, closed here) in place at its
+// destination: a new file gets the usual permissions, one that replaces a
+// file that file's permissions, owner and group (the owner and group where
+// this user may give them). False, with the reason in *error, when it could
+// not be; the temporary file is then left for the caller to remove.
+bool PutInPlace(int fd, const std::string& temporaryPath, const ChartDestination& destination,
+                const DestinationNames& names, std::string* error);
 
 }  // namespace aerimon::cli

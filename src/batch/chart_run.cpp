@@ -148,32 +148,9 @@ bool ChartRun::PutInPlace(const chart::Scene& scene, std::string* error) {
                      : unused;
     return false;
   }
-  // mkstemp makes the file private: a new chart gets the usual permissions,
-  // one that replaces a file that file's permissions, owner and group (the
-  // owner and group where this user may give them).
-  mode_t mode;
-  if (destination_.existing) {
-    const struct stat& old = *destination_.existing;
-    mode = old.st_mode & 07777;
-    struct stat made {};
-    if (::fstat(fd_, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
-      [[maybe_unused]] const int kept = ::fchown(fd_, old.st_uid, old.st_gid);
-    }
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (::fchmod(fd_, mode) != 0 || ::close(fd_) != 0) {
-    *error = "the chart could not be written to " + destination + ": " + std::strerror(errno);
-    fd_ = -1;
-    return false;
-  }
+  const int fd = fd_;
   fd_ = -1;
-  if (::rename(temporaryPath_.c_str(), destination_.path.c_str()) != 0) {
-    *error = "cannot put the chart in place as " + destination + ": " + std::strerror(errno);
-    return false;
-  }
+  if (!cli::PutInPlace(fd, temporaryPath_, destination_, kChartDestination, error)) return false;
   temporaryPath_.clear();  // it is the chart now
   return true;
 }

@@ -303,7 +303,7 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::istream& in
   std::unique_ptr<WeatherRun> weather;
   if (options.weather.Any()) {
     std::string problem;
-    weather = WeatherRun::Open(options.weather, &problem);
+    weather = WeatherRun::Open(options.weather, streams, &problem);
     if (!weather) return UsageError(errors, problem);
   }
   // Every run writes to standard output; a closed one (now /dev/null) would

@@ -9,17 +9,16 @@
 #include <cstring>
 
 #include "batch/chart_states_sink.h"
+#include "batch/removal_on_signal.h"
 #include "batch/row_input.h"
 
 namespace aerimon::cli {
 namespace {
 
-std::string Folder(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
+// What a summary file is, in the messages about where it goes.
+constexpr DestinationNames kSummaryDestination{
+    "--zone-summary", "the zone summary",
+    "--zone-summary without a FILE writes it to standard error"};
 
 bool WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -36,6 +35,7 @@ bool WriteAll(int fd, std::string_view text) {
 }  // namespace
 
 std::unique_ptr<WeatherRun> WeatherRun::Open(const WeatherOptions& options,
+                                             const StandardStreams& streams,
                                              std::string* problem) {
   std::unique_ptr<WeatherRun> run(new WeatherRun);
   std::optional<std::vector<Zone>> zones = ParseZones(options.zones, problem);
@@ -66,35 +66,32 @@ std::unique_ptr<WeatherRun> WeatherRun::Open(const WeatherOptions& options,
     }
   }
 
-  run->summary_ = options.summary;
+  run->summaryWanted_ = options.summary;
   if (options.summaryPath) {
     // Written beside its destination and renamed into place once the run
-    // has read its whole input, as a chart is. Whether a file can be made
-    // there is tried now, so that a bad destination costs no run; the file
-    // itself is made only at the end, so that an interrupted run leaves
-    // none behind.
-    const std::string path(*options.summaryPath);
-    struct stat existing {};
-    if (path.empty() || (::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))) {
-      *problem = "--zone-summary needs a file name, not " + QuoteForMessage(path);
-      return nullptr;
-    }
-    const int fd = run->MakeTemporary(path);
+    // has read its whole input, as a chart is, by the chart's rules of where
+    // a file may go. Whether a file can be made there is tried now, so that
+    // a bad destination costs no run; the file itself is made only at the
+    // end, so that an interrupted run leaves none behind.
+    std::optional<ChartDestination> destination =
+        FindDestination(*options.summaryPath, streams, kSummaryDestination, problem);
+    if (!destination) return nullptr;
+    run->summary_.destination = std::move(*destination);
+    const int fd = run->MakeTemporary();
     if (fd < 0) {
-      *problem = "cannot write the zone summary to " + QuoteForMessage(path) + ": " +
-                 std::strerror(errno);
+      *problem = "cannot write the zone summary to " + QuoteForMessage(*options.summaryPath) +
+                 ": " + std::strerror(errno);
       return nullptr;
     }
     ::close(fd);
-    ::unlink(run->temporaryPath_.c_str());
-    run->summaryPath_ = path;
+    ::unlink(run->summary_.temporaryPath.c_str());
   }
   return run;
 }
 
-int WeatherRun::MakeTemporary(const std::string& path) {
-  temporaryPath_ = Folder(path) + "/.aerimon-summary-XXXXXX";
-  return ::mkstemp(temporaryPath_.data());
+int WeatherRun::MakeTemporary() {
+  summary_.temporaryPath = summary_.destination->folder + "/.aerimon-summary-XXXXXX";
+  return ::mkstemp(summary_.temporaryPath.data());
 }
 
 WeatherRun::~WeatherRun() = default;
@@ -113,25 +110,30 @@ int WeatherRun::Finish(int status, const CsvTotals& totals, std::ostream& errors
                        ChartStateSink* chart) {
   if (chart && zones_) chart->SetZones(zones_->zones(), totals.zones);
   if (!totals.complete) return status;
-  if (summary_) {
+  if (summaryWanted_) {
     const std::string table = ZoneSummary(*zones_, totals.zones);
-    if (summaryPath_.empty()) {
+    if (!summary_.destination) {
       errors << table;
     } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      const int fd = MakeTemporary(summaryPath_);
-      const bool written = fd >= 0 && WriteAll(fd, table) && ::fchmod(fd, 0666 & ~mask) == 0;
-      const bool closed = fd >= 0 && ::close(fd) == 0;
       std::string problem;
-      if (!written || !closed) {
-        problem = std::string("the zone summary could not be written: ") + std::strerror(errno);
-      } else if (::rename(temporaryPath_.c_str(), summaryPath_.c_str()) != 0) {
-        problem = "cannot put the zone summary in place as " + QuoteForMessage(summaryPath_) +
-                  ": " + std::strerror(errno);
+      const int fd = MakeTemporary();
+      if (fd < 0) {
+        problem = "cannot write the zone summary to " +
+                  QuoteForMessage(summary_.destination->path) + ": " + std::strerror(errno);
+      } else {
+        // Removed by an interrupt while it is being written.
+        const RemovalOnSignal removal(summary_.temporaryPath);
+        if (!WriteAll(fd, table)) {
+          problem = "the zone summary could not be written to " +
+                    QuoteForMessage(summary_.destination->path) + ": " + std::strerror(errno);
+          ::close(fd);
+        } else {
+          PutInPlace(fd, summary_.temporaryPath, *summary_.destination, kSummaryDestination,
+                     &problem);
+        }
+        if (!problem.empty()) ::unlink(summary_.temporaryPath.c_str());
       }
       if (!problem.empty()) {
-        ::unlink(temporaryPath_.c_str());
         errors << "aerimon-calc: " << problem << '\n';
         status = status == 0 ? 1 : status;
       }

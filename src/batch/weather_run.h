@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/chart_destination.h"
 #include "batch/csv_stream.h"
 #include "batch/epw.h"
 #include "batch/zones.h"
@@ -37,7 +38,8 @@ class WeatherRun {
  public:
   // Checks the options and opens the files; none, with the reason in
   // *problem (a usage error), where they cannot give a run.
-  static std::unique_ptr<WeatherRun> Open(const WeatherOptions& options, std::string* problem);
+  static std::unique_ptr<WeatherRun> Open(const WeatherOptions& options,
+                                          const StandardStreams& streams, std::string* problem);
   ~WeatherRun();
   WeatherRun(const WeatherRun&) = delete;
   WeatherRun& operator=(const WeatherRun&) = delete;
@@ -54,16 +56,19 @@ class WeatherRun {
 
  private:
   WeatherRun() = default;
-  // A new temporary file beside `path` (its name in temporaryPath_); -1,
-  // with errno, where none can be made.
-  int MakeTemporary(const std::string& path);
+  // A new temporary file beside the summary's destination (its name in
+  // summary_.temporaryPath); -1, with errno, where none can be made.
+  int MakeTemporary();
 
   std::optional<EpwForm> epw_;
   std::ifstream file_;
   bool fromStandardInput_ = false;
   std::optional<ZoneDecider> zones_;
-  bool summary_ = false;
-  std::string summaryPath_, temporaryPath_;
+  bool summaryWanted_ = false;
+  struct {
+    std::optional<ChartDestination> destination;  // none: standard error
+    std::string temporaryPath;
+  } summary_;
 };
 
 // The line a weather file's run ends with on standard error:

@@ -103,6 +103,10 @@ usage "no weather file" "cannot read the weather file '$work/none.epw': No such 
 usage "a folder as the weather file" "cannot read the weather file '$work': it is a folder" --epw "$work"
 usage "a summary into a missing folder" "cannot write the zone summary to '$work/no/s.csv'" \
   --epw "$epw" --zone A1 --zone-summary "$work/no/s.csv"
+# Where a file may go is the chart's rule: a device is no file to replace.
+usage "a device as the summary" \
+  "cannot write the zone summary to '/dev/null': it is a character device, not a regular file" \
+  --epw "$epw" --zone A1 --zone-summary /dev/null
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
