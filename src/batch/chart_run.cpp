@@ -113,6 +113,9 @@ std::unique_ptr<ChartRun> ChartRun::Open(const ChartOptions& options,
   const std::string temporary = destination->folder + "/.aerimon-chart-XXXXXX";
   std::vector<char> name(temporary.begin(), temporary.end());
   name.push_back('\0');
+  // A signal between making the file and arming its removal would end the
+  // run with the file left behind: it waits until both are done.
+  const SignalsHeld held;
   const int fd = ::mkstemp(name.data());
   if (fd < 0) {
     *problem = "cannot write the chart to " + Quoted(path) + ": " + std::strerror(errno);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/removal_on_signal.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -42,5 +43,14 @@ RemovalOnSignal::~RemovalOnSignal() {
     if (installed_[i] && !previousPath_) ::sigaction(kSignals[i], &previous_[i], nullptr);
   }
 }
+
+SignalsHeld::SignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+  ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+SignalsHeld::~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace aerimon::cli

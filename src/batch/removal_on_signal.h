@@ -29,4 +29,20 @@ class RemovalOnSignal {
   bool installed_[3] = {false, false, false};
 };
 
+// Holds back SIGINT, SIGTERM and SIGHUP for its lifetime, on the calling
+// thread (the only one when a file is made): made before a temporary file
+// and ended after its RemovalOnSignal is armed, so that a signal that comes
+// in between is taken once the file can be removed, instead of ending the
+// run with the file left behind.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 }  // namespace aerimon::cli

@@ -116,13 +116,17 @@ int WeatherRun::Finish(int status, const CsvTotals& totals, std::ostream& errors
       errors << table;
     } else {
       std::string problem;
+      // Removed by an interrupt while it is being written; one that comes
+      // before its removal is armed waits for it.
+      std::optional<SignalsHeld> held(std::in_place);
       const int fd = MakeTemporary();
+      std::optional<RemovalOnSignal> removal;
+      if (fd >= 0) removal.emplace(summary_.temporaryPath);
+      held.reset();
       if (fd < 0) {
         problem = "cannot write the zone summary to " +
                   QuoteForMessage(summary_.destination->path) + ": " + std::strerror(errno);
       } else {
-        // Removed by an interrupt while it is being written.
-        const RemovalOnSignal removal(summary_.temporaryPath);
         if (!WriteAll(fd, table)) {
           problem = "the zone summary could not be written to " +
                     QuoteForMessage(summary_.destination->path) + ": " + std::strerror(errno);
