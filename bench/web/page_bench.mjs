@@ -51,9 +51,9 @@ for (let round = 0; round <= rounds; ++round) {
   await page.evaluate(() => { document.body.dataset.batchStatus = ''; });
   t0 = performance.now();
   await page.setInputFiles('#csvInput', file);
-  await page.waitForFunction(() => Boolean(document.body.dataset.batchStatus), null, { timeout: 300000, polling: 'raf' });
+  await page.waitForFunction(() => Boolean(document.body.dataset.batchStatus), null, { timeout: 300000, polling: 10 });
   const inPage = (performance.now() - t0) / 1000;
-  await page.waitForFunction(() => document.body.dataset.chartDrawn === 'true', null, { timeout: 300000, polling: 'raf' });
+  await page.waitForFunction(() => document.body.dataset.chartDrawn === 'true', null, { timeout: 300000, polling: 10 });
   const withChart = (performance.now() - t0) / 1000;
   await page.evaluate(() => { document.getElementById('csvInput').value = ''; });
   t0 = performance.now();
