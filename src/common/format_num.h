@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -34,24 +35,42 @@ std::string FormatNum(float value, std::string_view pattern);
 std::size_t FormatNumTo(char* out, double value, const NumberPattern& pattern);
 std::size_t FormatNumTo(char* out, float value, const NumberPattern& pattern);
 
-// The same into an inline text. Where the text's capacity is below the
-// pattern's MaxLength, the value is written to a buffer of that length
-// first, and a result longer than the capacity is refused (std::length_error):
-// the caller sizes the text for the values it formats.
+// FormatNum(value, pattern.text()) written to `out`, which has room for
+// `Room` characters (at least format_detail::kRenderedRoom); gives the
+// number of characters written. Where Room is below the pattern's MaxLength,
+// the value is written to a buffer of that length first, and a result longer
+// than Room is refused (std::length_error): the caller sizes the room for
+// the values it formats.
+template <std::size_t Room, typename Number>
+[[gnu::always_inline]] inline std::size_t FormatNumInRoom(char* out, Number value,
+                                                          const NumberPattern& pattern) {
+  constexpr bool kSingle = sizeof(Number) == sizeof(float);
+  static_assert(Room >= format_detail::kRenderedRoom);
+  std::size_t length;
+  if (format_detail::TryFormatByIntegers(out, length, value, pattern)) return length;
+  if (Room >= pattern.MaxLength(kSingle)) return FormatNumTo(out, value, pattern);
+  if (pattern.text().size() > 64) {
+    const std::string text = FormatNum(value, pattern.text());
+    if (text.size() > Room) throw std::length_error("text longer than its display holds");
+    __builtin_memcpy(out, text.data(), text.size());
+    return text.size();
+  }
+  char written[1 + 64 + 309];
+  length = FormatNumTo(written, value, pattern);
+  if (length > Room) throw std::length_error("text longer than its display holds");
+  __builtin_memcpy(out, written, length);
+  return length;
+}
+
+// The same into an inline text.
 template <std::size_t Capacity, typename Number>
 [[gnu::always_inline]] inline void FormatNumInto(InlineText<Capacity>& text, Number value, const NumberPattern& pattern) {
-  constexpr bool kSingle = sizeof(Number) == sizeof(float);
-  std::size_t length;
-  if (Capacity >= format_detail::kRenderedRoom &&
-      format_detail::TryFormatByIntegers(text.buffer(), length, value, pattern)) {
-    text.resize(length);
-  } else if (Capacity >= pattern.MaxLength(kSingle)) {
-    text.resize(FormatNumTo(text.buffer(), value, pattern));
-  } else if (pattern.text().size() <= 64) {
-    char written[1 + 64 + 309];
-    text.assign(std::string_view(written, FormatNumTo(written, value, pattern)));
+  if constexpr (Capacity >= format_detail::kRenderedRoom) {
+    text.resize(FormatNumInRoom<Capacity>(text.buffer(), value, pattern));
   } else {
-    text.assign(FormatNum(value, pattern.text()));
+    char room[format_detail::kRenderedRoom];
+    const std::size_t length = FormatNumInRoom<sizeof room>(room, value, pattern);
+    text.assign(std::string_view(room, length));
   }
 }
 

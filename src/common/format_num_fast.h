@@ -108,6 +108,23 @@ template <typename T>
     shown = 0;
     return true;
   }
+  // Well away from a half of the last decimal, the shown integer is the
+  // value times 10^decimals rounded to the nearest: the rounding to
+  // significant digits moves the value by at most 5e-15 of itself (7 digits:
+  // 5e-7) and the multiplication by at most 1.2e-16, so neither can carry it
+  // across a half that lies further off than 1e-14 (1e-6) of the product.
+  // The difference of the product and its floor is exact. Near a half the
+  // exact route below decides.
+  if (magnitude < 1e6 && decimals <= 8) {
+    const double y = static_cast<double>(magnitude) * static_cast<double>(kSmallPowersOfTen[decimals]);
+    const double whole = std::floor(y);
+    const double fraction = y - whole;
+    const double margin = y * (sizeof(T) == sizeof(float) ? 1e-6 : 1e-14);
+    if (std::fabs(fraction - 0.5) > margin) {
+      shown = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+      return true;
+    }
+  }
   const Binary b = Decompose(magnitude);
   if constexpr (sizeof(T) == sizeof(double)) {
     // A double that is a multiple of 2^-10 below 10^5 (a dew-point candidate,

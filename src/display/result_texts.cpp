@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "common/format_num.h"
 #include "common/memo.h"
@@ -13,54 +14,63 @@
 namespace aerimon::display {
 namespace {
 
-constexpr NumberPattern kHumidityPattern(" 0.00");
-constexpr NumberPattern kEnthalpyPattern(" 0.00");
-constexpr NumberPattern kContentPattern(" 0.00000");
-constexpr NumberPattern kAbsolutePattern(" 0.00");
-constexpr NumberPattern kDewPointPattern(" 0.00");
-constexpr NumberPattern kVelocityPattern(" 0.0");
-constexpr NumberPattern kVelocityPressurePattern(" 0.00");
-
-LabelText NoValue() { return {kNoValue, ColourState::Error}; }
+constexpr NumberPattern kVelocityLabel(" 0.0");
 
 Caption VelocityCaption(std::int16_t velocityPosition) {
   Caption caption;
   // Every 16-bit position divided by 10 is in float range.
   FormatNumInto(caption, *psychro::StoredVelocity(psychro::BarValue(velocityPosition)),
-                kVelocityPattern);
+                kVelocityLabel);
   return caption;
 }
 
 // The captions of the velocity bar's range, each formatted once.
 Memo<Caption, psychro::kVelocityBar.Positions()> velocityCaptions;
 
+// What a writer wrote into the label's caption.
+void Keep(LabelText& text, Written written) {
+  text.caption.resize(written.length);
+  text.state = written.state;
+}
+
 }  // namespace
 
-LabelText RelativeHumidityText(const std::optional<float>& relativeHumidity) {
-  LabelText text{{}, ColourState::Error};
-  if (!relativeHumidity) {
-    text.caption = kNoValue;
-  } else if (*relativeHumidity >= 0) {
-    text.state = ColourState::Valid;
-    FormatNumInto(text.caption, *relativeHumidity, kHumidityPattern);
+template <Form F>
+std::size_t WriteVelocity(char* out, std::int16_t velocityPosition) {
+  Caption computed;
+  const Caption& caption =
+      psychro::kVelocityBar.Holds(velocityPosition)
+          ? velocityCaptions.Get(
+                static_cast<std::size_t>(velocityPosition - psychro::kVelocityBar.minimum),
+                [velocityPosition] { return VelocityCaption(velocityPosition); })
+          : (computed = VelocityCaption(velocityPosition));
+  // Every position's caption has at most 8 characters ("- 3276.8"): copied
+  // as one block of 16, of which the caption's are kept.
+  static_assert(kCaptionRoom >= 16);
+  if constexpr (F == Form::Label) {
+    std::memcpy(out, caption.data(), 16);
+    return caption.size();
   } else {
-    text.caption = kBelowZero;
+    // " 0.5" and "- 0.5": the sign, then what follows the blank.
+    const std::size_t sign = caption.starts_with('-') ? 1 : 0;
+    out[0] = '-';
+    std::memcpy(out + sign, caption.data() + sign + 1, 15);
+    return caption.size() - 1;
   }
-  return text;
+}
+
+template std::size_t WriteVelocity<Form::Label>(char*, std::int16_t);
+template std::size_t WriteVelocity<Form::Field>(char*, std::int16_t);
+
+LabelText RelativeHumidityText(const std::optional<float>& relativeHumidity) {
+  return RelativeHumidityText(relativeHumidity, std::nullopt);
 }
 
 LabelText RelativeHumidityText(const std::optional<float>& relativeHumidity,
                                const std::optional<double>& shown) {
-  // A shown value below 2^40 hundredths is within a quarter of a hundredth
-  // of them when multiplied back, so adding a half and cutting gives the
-  // very integer the caption was rounded to.
-  if (relativeHumidity && *relativeHumidity >= 0 && shown && *shown < 1e10) {
-    LabelText text{{}, ColourState::Valid};
-    const auto hundredths = static_cast<unsigned long long>(*shown * 100 + 0.5);
-    FormatShownInto(text.caption, hundredths, std::signbit(*relativeHumidity), kHumidityPattern);
-    return text;
-  }
-  return RelativeHumidityText(relativeHumidity);
+  LabelText text;
+  Keep(text, WriteRelativeHumidity<Form::Label>(text.caption.buffer(), relativeHumidity, shown));
+  return text;
 }
 
 std::optional<double> ReadHumidityCaption(std::string_view caption) {
@@ -71,54 +81,29 @@ std::optional<double> ReadHumidityCaption(std::string_view caption) {
 
 WideCaption EnthalpyText(const std::optional<double>& enthalpy) {
   WideCaption text;
-  if (!enthalpy) {
-    text = kNoValue;
-  } else {
-    FormatNumInto(text, *enthalpy, kEnthalpyPattern);
-  }
+  text.resize(WriteEnthalpy<Form::Label>(text.buffer(), enthalpy));
   return text;
 }
 
-MoistureTexts NoMoistureTexts() { return {NoValue(), NoValue(), NoValue()}; }
+MoistureTexts NoMoistureTexts() { return MoistureTextsOf({}, std::nullopt); }
 
 MoistureTexts MoistureTextsOf(const psychro::Moisture& moisture,
                               const std::optional<double>& dewPoint) {
   MoistureTexts texts;
-  if (dewPoint) {
-    texts.dewPoint.state = ColourState::Neutral;
-    FormatNumInto(texts.dewPoint.caption, *dewPoint, kDewPointPattern);
-  } else {
-    texts.dewPoint = NoValue();
-  }
-  if (!moisture.absolute) {
-    texts.moistureContent = NoValue();
-    texts.absoluteHumidity = NoValue();
-  } else if (*moisture.absolute > 0) {
-    texts.absoluteHumidity.state = ColourState::Valid;
-    FormatNumInto(texts.absoluteHumidity.caption, *moisture.absolute, kAbsolutePattern);
-    texts.moistureContent.state = ColourState::Valid;
-    FormatNumInto(texts.moistureContent.caption, *moisture.content, kContentPattern);
-  } else {
-    texts.absoluteHumidity = {kBelowZero, ColourState::Error};
-    texts.moistureContent = {kBelowZero, ColourState::Error};
-  }
+  Keep(texts.moistureContent,
+       WriteMoistureContent<Form::Label>(texts.moistureContent.caption.buffer(), moisture));
+  Keep(texts.absoluteHumidity,
+       WriteAbsoluteHumidity<Form::Label>(texts.absoluteHumidity.caption.buffer(), moisture));
+  Keep(texts.dewPoint, WriteDewPoint<Form::Label>(texts.dewPoint.caption.buffer(), dewPoint));
   return texts;
 }
 
 VelocityTexts VelocityTextsOf(std::int16_t velocityPosition,
                               const std::optional<double>& velocityPressure) {
   VelocityTexts texts;
-  texts.velocity =
-      psychro::kVelocityBar.Holds(velocityPosition)
-          ? velocityCaptions.Get(
-                static_cast<std::size_t>(velocityPosition - psychro::kVelocityBar.minimum),
-                [velocityPosition] { return VelocityCaption(velocityPosition); })
-          : VelocityCaption(velocityPosition);
-  if (velocityPressure) {
-    FormatNumInto(texts.velocityPressure, *velocityPressure, kVelocityPressurePattern);
-  } else {
-    texts.velocityPressure = kNoValue;
-  }
+  texts.velocity.resize(WriteVelocity<Form::Label>(texts.velocity.buffer(), velocityPosition));
+  texts.velocityPressure.resize(
+      WriteVelocityPressure<Form::Label>(texts.velocityPressure.buffer(), velocityPressure));
   return texts;
 }
 

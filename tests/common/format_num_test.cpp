@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -93,6 +94,60 @@ TEST(FormatNum, DoubleRoundsItsFifteenDigitsHalvesAwayFromZero) {
       {2, "0.##", "2."},
   };
   ExpectFormatted(cases);
+}
+
+// FormatNum's rule written out on the digit string: the value's exact 15 (7)
+// significant digits from std::to_chars, then halves away from zero at
+// `decimals` places; the shown integer, without sign.
+template <typename Number>
+unsigned long long ShownByDigits(Number value, int decimals) {
+  char text[64];
+  const int significant = sizeof(Number) == sizeof(float) ? 7 : 15;
+  const auto end = std::to_chars(text, text + sizeof text, std::fabs(value),
+                                 std::chars_format::scientific, significant - 1).ptr;
+  std::string digits;
+  const char* e = text;
+  for (; e != end && *e != 'e'; ++e) {
+    if (*e != '.') digits += *e;
+  }
+  const int exponent = std::stoi(std::string(e + 1, static_cast<const char*>(end)));
+  // digits * 10^(exponent - significant + 1); keep the digits up to the decimal.
+  const int keep = exponent + 1 + decimals;
+  if (keep < 0) return 0;
+  unsigned long long shown = 0;
+  for (int i = 0; i < keep; ++i) shown = shown * 10 + (i < significant ? digits[i] - '0' : 0);
+  if (keep < significant && digits[keep] >= '5') ++shown;
+  return shown;
+}
+
+// Values on either side of a half of the last decimal, a few units in the
+// last place off it, and far from it: the shown digits are the digit
+// string's, whichever route the formatter takes.
+TEST(FormatNum, NearAHalfOfTheLastDecimalTheDigitsDecide) {
+  int compared = 0;
+  for (int decimals : {1, 2, 5}) {
+    const double unit = std::pow(10.0, -decimals);
+    for (double base : {0.0, 1.0, 19.0, 38.0, 463.0, 4567.0, 99999.0}) {
+      for (int k = 0; k < 40; ++k) {
+        const double half = base + (k + 0.5) * unit;
+        double below = half, above = half;
+        for (int step = 0; step < 6; ++step) {
+          for (double v : {below, above, half + 0.17 * unit, half - 0.31 * unit}) {
+            unsigned long long shown = 0;
+            ASSERT_TRUE(ShownScaledInteger(v, decimals, shown));
+            EXPECT_EQ(shown, ShownByDigits(v, decimals)) << v << " at " << decimals;
+            const float f = static_cast<float>(v);
+            ASSERT_TRUE(ShownScaledInteger(f, decimals, shown));
+            EXPECT_EQ(shown, ShownByDigits(f, decimals)) << f << "f at " << decimals;
+            ++compared;
+          }
+          below = std::nextafter(below, -1.0);
+          above = std::nextafter(above, 1e9);
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 5000);
 }
 
 TEST(FormatNum, DoubleUpToTheLargestWritesEveryDigit) {
