@@ -33,6 +33,7 @@
 
 #include "batch/csv_stream.h"
 #include "batch/named_columns.h"
+#include "batch/row_input.h"
 #include "batch/state_fields.h"
 #include "check.h"
 #include "common/number_to_text.h"
@@ -201,6 +202,32 @@ std::int64_t PeakHeap(const std::string& input, std::size_t blockBytes, std::siz
 
 }  // namespace
 
+// Each line the one-pass reader of plain rows takes gives the state and the
+// very row that the general reading and the state's texts give.
+static void CheckPlainRows(std::string_view input) {
+  namespace cli = aerimon::cli;
+  while (!input.empty()) {
+    const std::size_t end = input.find('\n');
+    const std::string_view line = input.substr(0, end);
+    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+    cli::PlainRow plain;
+    if (line.size() > 200 || !cli::ReadPlainRow(line, plain)) continue;
+    std::string error;
+    const std::optional<cli::TypedState> typed = cli::SplitRow(line, &error);
+    FUZZ_CHECK(typed.has_value(), "plain row the general reading splits wrongly: " + Printable(line));
+    const cli::StateReading reading = cli::ReadState(*typed);
+    FUZZ_CHECK(!reading.error, "plain row the general reading refuses: " + Printable(line));
+    std::string general, direct;
+    cli::AppendCsvRow(general, reading.inputs, aerimon::display::ComputeState(reading.inputs));
+    cli::AppendCsvRow(direct, plain,
+                      aerimon::psychro::ComputeResultsAtBars(
+                          plain.dryPosition, plain.wetPosition, plain.velocityPosition,
+                          plain.pressure.reading.leading, plain.pressure.reading.whole));
+    FUZZ_CHECK(direct == general, "plain row " + Printable(line) + " written " + Printable(direct) +
+                                      ", generally " + Printable(general));
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider fdp(data, size);
   const unsigned jobs = fdp.ConsumeIntegralInRange(1, 3);
@@ -224,6 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(other.status == run.status && other.out == run.out && other.errors == run.errors,
              "jobs " + std::to_string(jobs) + " block " + std::to_string(blockBytes) + ": " +
                  Printable(other.out) + " / " + Printable(other.errors));
+  CheckPlainRows(input);
   const std::string header = aerimon::cli::CsvHeader();
   // The first line that is not blank, and whether it names columns.
   std::string_view firstBody = input;

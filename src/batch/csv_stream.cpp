@@ -85,6 +85,11 @@ void ProcessBlock(Block& block, const Processing& processing) {
   BlockRows& rows = block.rows;
   rows.Clear();
   RowBuilder row(processing.settings, rows);
+  // Plain rows of the tool's own form, computed and written straight from
+  // their numbers, where nothing else is asked of the row.
+  const bool plainRows =
+      !processing.form && !options.reference && !sink && !options.zones;
+  PlainRow plain;
   std::string error;
   block.lines = ForEachLine(block.input, [&](std::size_t index, std::string_view line) {
     if (index == block.headerLine || index < block.headerLines) return true;
@@ -99,6 +104,15 @@ void ProcessBlock(Block& block, const Processing& processing) {
       row.Begin(index);
       processing.form->Process(line, row);
       return !row.stopped();
+    }
+    if (plainRows && ReadPlainRow(line, plain)) {
+      AppendCsvRow(rows.text, plain,
+                   psychro::ComputeResultsAtBars(plain.dryPosition, plain.wetPosition,
+                                                 plain.velocityPosition,
+                                                 plain.pressure.reading.leading,
+                                                 plain.pressure.reading.whole));
+      ++rows.records[static_cast<std::size_t>(RecordKind::kComputed)];
+      return true;
     }
     const std::optional<TypedState> typed = SplitRow(line, &error);
     if (!typed) {

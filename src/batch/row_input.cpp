@@ -11,19 +11,20 @@
 #include "common/memo.h"
 #include "common/text_chars.h"
 #include "common/text_to_number.h"
+#include "common/number_to_text.h"
+#include "common/val_text.h"
 #include "display/entered_text.h"
+#include "psychro/bars.h"
 
 namespace aerimon::cli {
 namespace {
 
-constexpr std::int16_t kTemperatureMaximum = 600;  // tenths of deg C
-constexpr std::int16_t kVelocityMaximum = 400;     // tenths of m/s
+using Kind = TypedKind;
 
-// What a typed value is. TextToNumber decides what a number is; infinities
-// and NaN are refused as well, whatever their spelling, since the window
-// could never be given one. A plain number whose magnitude no double holds
-// (1e400) is told apart, so that the message says what is wrong with it.
-enum class Kind : std::uint8_t { kNotANumber, kNumber, kBeyondDoubleRange };
+constexpr std::int16_t kTemperatureMaximum = psychro::kTemperatureBar.maximum;  // tenths of deg C
+constexpr std::int16_t kVelocityMaximum = psychro::kVelocityBar.maximum;        // tenths of m/s
+static_assert(psychro::kTemperatureBar.minimum == 0 && psychro::kVelocityBar.minimum == 0,
+              "the messages name the bars' ranges from 0");
 
 // True where the text (without blanks around it) is written as a plain
 // number, sign, digits, point and exponent, but its magnitude overflows a
@@ -68,22 +69,79 @@ Entered EnterValue(std::string_view text) {
                                                 std::numeric_limits<std::int16_t>::max())};
 }
 
-struct EnteredPressure {
-  Kind kind = Kind::kNotANumber;
-  std::string text;
-};
-
-EnteredPressure EnterPressure(std::string_view text) {
-  const Kind kind = KindOf(text);
-  if (kind != Kind::kNumber) return {kind, {}};
-  return {kind, display::NormalisePressureText(text)};
+PressureEntry WorkOutPressure(std::string_view text) {
+  PressureEntry entry;
+  if (const auto plain = display::NormalisePlainPressure(text)) {
+    // A plain decimal is a number.
+    return {Kind::kNumber, plain->text, plain->reading};
+  }
+  entry.kind = KindOf(text);
+  if (entry.kind != Kind::kNumber) return entry;
+  entry.text = display::NormalisePressureText(text);
+  entry.reading = display::ReadPressureText(entry.text);
+  return entry;
 }
 
 // The distinct typed values of a run are few (a column of temperatures holds
 // a few hundred different texts over any number of rows), and turning one
 // into a bar position runs the full number formatting.
 TextMemo<Entered, 4096, 22> enteredValues;
-TextMemo<EnteredPressure, 1024, 22> enteredPressures;
+// A pressure column holds as many texts as the air had pressures: a year of
+// hourly readings to 0.01 kPa has at most a few thousand. Longer texts than
+// the slots hold (24 bytes, far more than any pressure's digits) are worked
+// out each time.
+TextMemo<PressureEntry, 8192, 24> enteredPressures;
+
+// Reads a plain decimal field of a row from `at`, up to the comma or the
+// line's end, as the Enter handler of a temperature box reads it: ten times
+// the number it writes ("##0.0" of its 15 significant digits, halves away
+// from zero). A text of at most 15 digits is its own 15 significant digits,
+// so the tenths are its integer digits and first decimal, one more where the
+// second decimal is 5 or more. Leaves `at` after the field's comma (or at
+// the end); false for any other text, and where the tenths fall outside
+// [0, maximum].
+bool PlainTenths(const char*& at, const char* end, std::int16_t maximum, std::int16_t& position) {
+  auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
+  const char* p = at;
+  // The shape nearly every field has, one to three digits, the point and one
+  // decimal ("20.1"), told at once.
+  if (end - p >= 3 && digit(p[0])) {
+    int tenths = p[0] - '0';
+    const char* q = p + 1;
+    for (int more = 0; more < 2 && q != end && digit(*q); ++more) tenths = tenths * 10 + (*q++ - '0');
+    if (end - q >= 2 && q[0] == '.' && digit(q[1]) && (end - q == 2 || q[2] == ',')) {
+      tenths = tenths * 10 + (q[1] - '0');
+      if (tenths > maximum) return false;
+      position = static_cast<std::int16_t>(tenths);
+      at = end - q == 2 ? end : q + 3;
+      return true;
+    }
+  }
+  while (p != end && IsBlank(*p)) ++p;
+  bool negative = false;
+  if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  const char* const digitsStart = p;
+  std::int64_t tenths = 0;
+  while (p != end && IsDigit(*p)) tenths = tenths * 10 + (*p++ - '0');
+  tenths *= 10;
+  int digits = static_cast<int>(p - digitsStart);
+  if (p != end && *p == '.') {
+    const char* const decimals = ++p;
+    while (p != end && IsDigit(*p)) ++p;
+    const auto count = static_cast<int>(p - decimals);
+    if (count > 0) tenths += decimals[0] - '0';
+    if (count > 1 && decimals[1] >= '5') ++tenths;
+    digits += count;
+  }
+  while (p != end && IsBlank(*p)) ++p;
+  if (p != end && *p != ',') return false;
+  if (digits == 0 || digits > 15) return false;
+  if (negative) tenths = -tenths;
+  if (tenths < 0 || tenths > maximum) return false;
+  position = static_cast<std::int16_t>(tenths);
+  at = p == end ? p : p + 1;
+  return true;
+}
 
 // Sets `position` from a typed temperature or velocity; false, with the
 // reading's error set, where the value is refused.
@@ -123,7 +181,7 @@ StateReading ReadState(const TypedState& typed) {
     return reading;
   }
   const std::string_view pressure = TrimBlanks(typed.pressure);
-  EnteredPressure enteredPressure = enteredPressures.Get(pressure, EnterPressure);
+  const PressureEntry enteredPressure = EnterPressure(pressure);
   if (enteredPressure.kind == Kind::kNotANumber) {
     reading.error = NotANumber("pressure", pressure);
     return reading;
@@ -137,8 +195,40 @@ StateReading ReadState(const TypedState& typed) {
                     inputs.velocityPosition, reading)) {
     return reading;
   }
-  inputs.pressureText = std::move(enteredPressure.text);
+  inputs.pressureText = enteredPressure.text.str();
   return reading;
+}
+
+PressureEntry EnterPressure(std::string_view trimmed) {
+  return enteredPressures.Get(trimmed, WorkOutPressure);
+}
+
+bool ReadPlainRow(std::string_view line, PlainRow& row) {
+  const char* at = line.data();
+  const char* const end = at + line.size();
+  if (!PlainTenths(at, end, kTemperatureMaximum, row.dryPosition)) return false;
+  // A dry bulb alone is no row of this form.
+  if (at == end || !PlainTenths(at, end, row.dryPosition, row.wetPosition)) return false;
+  if (at == end && at[-1] != ',') {
+    // Without a pressure: the box's standard text, worked out once.
+    static const PressureEntry standard = EnterPressure("101.325");
+    row.velocityPosition = 0;
+    row.pressure = standard;
+    return true;
+  }
+  // The pressure field, up to its comma; then the velocity, the last field.
+  const char* const pressureStart = at;
+  while (at != end && *at != ',') ++at;
+  row.pressure = EnterPressure(
+      TrimBlanks(std::string_view(pressureStart, static_cast<std::size_t>(at - pressureStart))));
+  if (row.pressure.kind != Kind::kNumber) return false;
+  if (at == end) {
+    row.velocityPosition = 0;
+    return true;
+  }
+  ++at;
+  return PlainTenths(at, end, kVelocityMaximum, row.velocityPosition) &&
+         at == end && at[-1] != ',';
 }
 
 std::optional<TypedState> SplitRow(std::string_view line, std::string* error) {

@@ -7,10 +7,13 @@
 // Unlike the window, nothing is clamped: a value the window would pull into
 // its bar's range is an error here, so a batch never reports figures for a
 // state other than the one asked for.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/inline_text.h"
+#include "display/pressure_reading.h"
 #include "display/state_texts.h"
 
 namespace aerimon::cli {
@@ -36,6 +39,40 @@ struct StateReading {
 // pressure is normalised as the pressure box's Enter handler does and has no
 // range: its out-of-range results are the calculator's own markers.
 StateReading ReadState(const TypedState& typed);
+
+// What a typed value is. TextToNumber decides what a number is; infinities
+// and NaN are refused as well, whatever their spelling, since the window
+// could never be given one. A plain number whose magnitude no double holds
+// (1e400) is told apart, so that the message says what is wrong with it.
+enum class TypedKind : std::uint8_t { kNotANumber, kNumber, kBeyondDoubleRange };
+
+// A typed pressure (its blanks trimmed) as the pressure box's Enter handler
+// leaves it: the box's text (NumberToText of its number, at most 24
+// characters) and how the calculations read that text. Each distinct text is
+// worked out once in a run, by whichever thread meets it first (the first
+// 6,144 distinct texts are kept; any later new one is worked out each time
+// it comes, with the same result).
+struct PressureEntry {
+  TypedKind kind = TypedKind::kNotANumber;
+  InlineText<31> text;               // with kNumber only
+  display::PressureReading reading;  // of `text`
+};
+PressureEntry EnterPressure(std::string_view trimmed);
+
+// A row in the form nearly every batch has, read in one pass:
+// "dry,wet[,pressure[,velocity]]" with the temperatures and the velocity
+// plain decimals (blanks or tabs around, an optional sign, at most 15 digits
+// and at most one point), the pressure a number, the values in their ranges
+// and the wet bulb not above the dry bulb. Gives false for any other line,
+// which SplitRow and ReadState then read, and refuse where they must: for a
+// line both read, both give the same state.
+struct PlainRow {
+  std::int16_t dryPosition;       // tenths of deg C
+  std::int16_t wetPosition;       // tenths of deg C
+  std::int16_t velocityPosition;  // tenths of m/s
+  PressureEntry pressure;
+};
+bool ReadPlainRow(std::string_view line, PlainRow& row);
 
 // Splits "dry,wet[,pressure[,velocity]]" (a trailing carriage return already
 // removed). On a wrong field count gives no value and sets *error.

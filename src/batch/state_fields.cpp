@@ -3,6 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+
+#include "display/result_texts.h"
+#include "common/memo.h"
+#include "display/temperature_display.h"
+#include "psychro/bars.h"
 
 namespace aerimon::cli {
 
@@ -107,6 +113,84 @@ void AppendCsvRow(std::string& out, const display::StateInputs& inputs,
     AppendCsvField(out, WithoutPatternBlank(display));
   }
   out += '\n';
+}
+
+namespace {
+
+// The three fields of a temperature at a position of the bar,
+// "celsius,kelvin,fahrenheit" without the displays' blanks (at most 18
+// characters: "60.0,333.2,140.0"), each worked out once.
+using TemperatureFields = InlineText<31>;
+static_assert(output::Index(Field::DryBulbKelvin) == output::Index(Field::DryBulbCelsius) + 1 &&
+                  output::Index(Field::DryBulbFahrenheit) == output::Index(Field::DryBulbCelsius) + 2 &&
+                  output::Index(Field::WetBulbKelvin) == output::Index(Field::WetBulbCelsius) + 1 &&
+                  output::Index(Field::WetBulbFahrenheit) == output::Index(Field::WetBulbCelsius) + 2,
+              "a temperature's three columns stand together");
+Memo<TemperatureFields, psychro::kTemperatureBar.Positions()> temperatureFields;
+
+char* AppendTemperature(char* at, std::int16_t position) {
+  const TemperatureFields& fields = temperatureFields.Get(
+      static_cast<std::size_t>(position - psychro::kTemperatureBar.minimum), [position] {
+        const display::TemperatureTexts shown = display::ChangeDisplay(position);
+        std::string text;
+        for (std::string_view display : {shown.celsius.view(), shown.kelvin.view(),
+                                         shown.fahrenheit.view()}) {
+          if (!text.empty()) text += ',';
+          AppendWithoutPatternBlank(text, display);
+        }
+        return TemperatureFields(text);
+      });
+  std::memcpy(at, fields.data(), 31);
+  return at + fields.size();
+}
+
+}  // namespace
+
+void AppendCsvRow(std::string& out, const PlainRow& row, const psychro::StateResults& results) {
+  using display::Form;
+  // Room for every field at its longest (the written captions' rooms: 63
+  // characters for a single-precision result, 320 for a double), with the
+  // commas: about 1,050 characters.
+  char buffer[2048];
+  char* at = buffer;
+  const psychro::Moisture& moisture = results.moisture;
+  for (const FieldDefinition& definition : kFields) {
+    switch (definition.field) {
+      // A temperature's three fields stand together, written at once.
+      case Field::DryBulbCelsius: at = AppendTemperature(at, row.dryPosition); break;
+      case Field::WetBulbCelsius: at = AppendTemperature(at, row.wetPosition); break;
+      case Field::DryBulbKelvin:
+      case Field::DryBulbFahrenheit:
+      case Field::WetBulbKelvin:
+      case Field::WetBulbFahrenheit: continue;
+      case Field::RelativeHumidity:
+        at += display::WriteRelativeHumidity<Form::Field>(at, results.relativeHumidity,
+                                                          results.shownRelativeHumidity)
+                  .length;
+        break;
+      case Field::Enthalpy: at += display::WriteEnthalpy<Form::Field>(at, results.enthalpy); break;
+      case Field::AbsoluteHumidity:
+        at += display::WriteAbsoluteHumidity<Form::Field>(at, moisture).length;
+        break;
+      case Field::MoistureContent:
+        at += display::WriteMoistureContent<Form::Field>(at, moisture).length;
+        break;
+      case Field::DewPoint:
+        at += display::WriteDewPoint<Form::Field>(at, results.dewPoint).length;
+        break;
+      case Field::BarometricPressure:  // the box as typed and normalised
+        std::memcpy(at, row.pressure.text.data(), 31);
+        at += row.pressure.text.size();
+        break;
+      case Field::Velocity: at += display::WriteVelocity<Form::Field>(at, row.velocityPosition); break;
+      case Field::VelocityPressure:
+        at += display::WriteVelocityPressure<Form::Field>(at, results.velocityPressure);
+        break;
+    }
+    *at++ = ',';
+  }
+  at[-1] = '\n';
+  out.append(buffer, static_cast<std::size_t>(at - buffer));
 }
 
 output::DisplayedTexts DisplayedValues(const display::StateInputs& inputs,

@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "fields/displayed_texts.h"
+#include "batch/row_input.h"
 #include "display/state_texts.h"
+#include "fields/displayed_texts.h"
+#include "psychro/psychrometrics.h"
 
 namespace aerimon::cli {
 
@@ -55,6 +57,10 @@ std::string CsvHeader();
 // Appends the row of one state, ended by a line feed.
 void AppendCsvRow(std::string& out, const display::StateInputs& inputs,
                   const display::StateTexts& texts);
+
+// The same for a plain row and its results, written straight from the
+// numbers: the very text AppendCsvRow gives for its inputs and texts.
+void AppendCsvRow(std::string& out, const PlainRow& row, const psychro::StateResults& results);
 
 // The window's displays of a state, each without its pattern's blank.
 output::DisplayedTexts DisplayedValues(const display::StateInputs& inputs,
