@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // aerimon-bench-grid csv          the grid as rows "dry,wet" on stdout
+// aerimon-bench-grid csv-pressures the same rows with a pressure that is new
+//                                 on every row: "dry,wet,pressure", from
+//                                 80.0001 kPa up in steps of 0.0001
 // aerimon-bench-grid loop [N]     ComputeState over the pre-parsed grid, N
 //                                 times (default 1): the engine's own floor
 //                                 for the batch tool
@@ -15,13 +18,20 @@
 
 namespace {
 
-int WriteCsv() {
+int WriteCsv(bool pressures) {
   std::string out;
+  long row = 0;
   for (const auto& state : aerimon::bench::GridStates()) {
-    char row[32];
-    std::snprintf(row, sizeof row, "%d.%d,%d.%d\n", state.dryPosition / 10, state.dryPosition % 10,
+    char line[48];
+    std::snprintf(line, sizeof line, "%d.%d,%d.%d", state.dryPosition / 10, state.dryPosition % 10,
                   state.wetPosition / 10, state.wetPosition % 10);
-    out += row;
+    out += line;
+    if (pressures) {
+      ++row;
+      std::snprintf(line, sizeof line, ",%ld.%04ld", 80 + row / 10000, row % 10000);
+      out += line;
+    }
+    out += '\n';
   }
   return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0
              ? 0
@@ -57,7 +67,8 @@ int General(int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "csv") == 0) return WriteCsv();
+  if (argc >= 2 && std::strcmp(argv[1], "csv") == 0) return WriteCsv(false);
+  if (argc >= 2 && std::strcmp(argv[1], "csv-pressures") == 0) return WriteCsv(true);
   if (argc >= 2 && std::strcmp(argv[1], "loop") == 0) {
     int rounds = 1;
     if (argc >= 3) std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), rounds);
@@ -68,6 +79,7 @@ int main(int argc, char** argv) {
     if (argc >= 3) std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), rounds);
     return General(rounds);
   }
-  std::fprintf(stderr, "usage: aerimon-bench-grid csv | loop [ROUNDS] | general [ROUNDS]\n");
+  std::fprintf(stderr,
+               "usage: aerimon-bench-grid csv | csv-pressures | loop [ROUNDS] | general [ROUNDS]\n");
   return 2;
 }
