@@ -17,6 +17,7 @@
 #include "chart/render.h"
 #include "common/format_num.h"
 #include "common/text_to_number.h"
+#include "psychro/bars.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
   }
   if (!quantity) return Fail("unknown quantity " + std::string(name));
   const std::optional<double> stepNumber = aerimon::TextToNumber(argv[2]);
-  if (!stepNumber || *stepNumber < 1 || *stepNumber > 600 || *stepNumber != static_cast<int>(*stepNumber)) {
+  if (!stepNumber || *stepNumber < 1 || *stepNumber > aerimon::psychro::kTemperatureBar.maximum ||
+      *stepNumber != static_cast<int>(*stepNumber)) {
     return Fail("STEP is a whole number of tenths, 1 to 600");
   }
   const int step = static_cast<int>(*stepNumber);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/format_num.h"
+#include "psychro/bars.h"
 
 namespace aerimon::chart {
 namespace {
@@ -195,7 +196,7 @@ Point AtLength(const std::vector<Point>& chain, double at) {
 
 PlaneGrid::PlaneGrid(int stepTenths)
     : step_(stepTenths < 1 ? 1 : stepTenths),
-      points_(600 / step_ + 1),
+      points_(psychro::kTemperatureBar.maximum / step_ + 1),
       values_(static_cast<std::size_t>(points_) * points_),
       known_(static_cast<std::size_t>(points_) * points_, false) {}
 

@@ -122,7 +122,11 @@ bool PlainTenths(const char*& at, const char* end, std::int16_t maximum, std::in
   if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   const char* const digitsStart = p;
   std::int64_t tenths = 0;
-  while (p != end && IsDigit(*p)) tenths = tenths * 10 + (*p++ - '0');
+  // At most 15 digits in all, so that the tenths stay far inside 64 bits.
+  while (p != end && IsDigit(*p)) {
+    if (p - digitsStart == 15) return false;
+    tenths = tenths * 10 + (*p++ - '0');
+  }
   tenths *= 10;
   int digits = static_cast<int>(p - digitsStart);
   if (p != end && *p == '.') {

@@ -46,7 +46,7 @@ std::optional<AirPoint> AirWithMoisture(double dryC, double moisture, double pre
 
 std::vector<AirCurve> CurveOverDry(const std::function<std::optional<AirPoint>(double)>& at) {
   std::vector<AirCurve> pieces(1);
-  for (int tenth = 0; tenth <= 600; ++tenth) {
+  for (int tenth = 0; tenth <= psychro::kTemperatureBar.maximum; ++tenth) {
     if (const auto p = at(TenthDry(tenth))) {
       pieces.back().push_back(*p);
     } else if (!pieces.back().empty()) {
@@ -70,7 +70,7 @@ std::optional<double> SaturationDry(double g, double pressure) {
 AirCurve WetBulbLine(int wetTenth, double pressure) {
   AirCurve line;
   const double tw = TenthDry(wetTenth);
-  for (int tenth = wetTenth; tenth <= 600; ++tenth) {
+  for (int tenth = wetTenth; tenth <= psychro::kTemperatureBar.maximum; ++tenth) {
     const auto dry = static_cast<std::int16_t>(tenth);
     const auto wet = static_cast<std::int16_t>(wetTenth);
     const auto g = GridMoistureContent(dry, wet, pressure);

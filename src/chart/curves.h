@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "chart/layout.h"
+#include "psychro/bars.h"
 
 namespace aerimon::chart {
 
 using AirCurve = std::vector<AirPoint>;
 
-inline constexpr double kMaxDry = 60;  // deg C, the end of the dry-bulb range
+// deg C, the end of the dry-bulb range
+inline constexpr double kMaxDry = psychro::BarValue(psychro::kTemperatureBar.maximum);
 
 // Where f changes sign between a and b (f(a) and f(b) of opposite signs), to
 // a 2^-40th of the interval: far below a thousandth of a pixel.

@@ -17,6 +17,7 @@
 
 #include "chart/scene.h"
 #include "chart/zone_outline.h"
+#include "psychro/bars.h"
 
 namespace aerimon::chart {
 
@@ -71,7 +72,7 @@ class ChartStates {
   // of the tenths the calculator's states lie on, so none gets more tenths
   // than another.
   static constexpr int kDryCellTenths = 5;
-  static constexpr int kDryCells = 600 / kDryCellTenths + 1;
+  static constexpr int kDryCells = psychro::kTemperatureBar.maximum / kDryCellTenths + 1;
   static constexpr int kMoistureCells = 60;
 
   explicit ChartStates(double moistureTop);

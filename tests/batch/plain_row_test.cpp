@@ -77,6 +77,7 @@ TEST(PlainRow, GivesTheGeneralRowOrLeavesTheLineToIt) {
       {"20,-0.05", false},                   // -0.1: below the bar
       {"20,14,101.325,40.05", false},
       {"1234567890123456,1", false},         // 16 digits
+      {"14,99999999999999999999999999999999999999", false},  // far more
       {"1e1,5", false},
       {"2 0,14", false},
       {"20;14", false},
