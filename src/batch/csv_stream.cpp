@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <condition_variable>
-#include <limits>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -151,7 +150,7 @@ void ProcessBlock(Block& block, const Processing& processing) {
 // therefore never holds more than the limit plus two reads.
 class BlockReader {
  public:
-  BlockReader(std::istream& in, std::size_t blockBytes, std::size_t maxLineBytes, RowForm* form)
+  BlockReader(ByteSource& in, std::size_t blockBytes, std::size_t maxLineBytes, RowForm* form)
       : in_(in),
         blockBytes_(blockBytes == 0 ? 1 : blockBytes),
         maxLineBytes_(maxLineBytes),
@@ -165,22 +164,21 @@ class BlockReader {
     block.headerLine = kNoLine;
     block.headerLines = 0;
     block.longLine = kNoLine;
-    if (skipping_) SkipRestOfLine();
+    if (skipping_) SkipRestOfLine(block.input);
     while (!ended_) {
       const std::size_t old = block.input.size();
       block.input.resize(old + blockBytes_);
-      in_.read(block.input.data() + old, static_cast<std::streamsize>(blockBytes_));
-      block.input.resize(old + static_cast<std::size_t>(in_.gcount()));
-      if (in_.bad()) {
-        failed_ = ended_ = true;
+      block.input.resize(old + Read(block.input.data() + old));
+      if (failed_) {
         block.input.clear();
         break;
       }
-      if (in_.eof()) ended_ = true;
-      const std::size_t lastFeed = std::string_view(block.input).substr(old).rfind('\n');
+      // Searched from the end of the whole block: what the carry holds has
+      // no line feed, but the rest read after a line read past may.
+      const std::size_t lastFeed = std::string_view(block.input).rfind('\n');
       if (lastFeed != std::string_view::npos) {
-        carry_.assign(block.input, old + lastFeed + 1);
-        block.input.resize(old + lastFeed + 1);
+        carry_.assign(block.input, lastFeed + 1);
+        block.input.resize(lastFeed + 1);
         break;
       }
       // No line feed yet: the block is one unfinished line.
@@ -224,16 +222,32 @@ class BlockReader {
     return line.size() - (atStart_ && line.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
   }
 
-  // Reads past the rest of a line that was too long, up to and with its
-  // line feed, keeping none of it.
-  void SkipRestOfLine() {
-    skipping_ = false;
-    in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    if (in_.bad()) {
+  // A read of one block's bytes; a short one ends the input.
+  std::size_t Read(char* buffer) {
+    const std::size_t got = in_.Read(buffer, blockBytes_);
+    if (in_.failed()) {
       failed_ = ended_ = true;
-    } else if (in_.eof()) {
+    } else if (got < blockBytes_) {
       ended_ = true;
     }
+    return got;
+  }
+
+  // Reads past the rest of a line that was too long, up to and with its
+  // line feed, keeping none of it, a read at a time; `input` (empty before)
+  // then holds what that read gave after the line feed.
+  void SkipRestOfLine(std::string& input) {
+    skipping_ = false;
+    while (!ended_) {
+      input.resize(blockBytes_);
+      input.resize(Read(input.data()));
+      const std::size_t feed = std::string_view(input).find('\n');
+      if (!failed_ && feed != std::string_view::npos) {
+        input.erase(0, feed + 1);
+        return;
+      }
+    }
+    input.clear();
   }
 
   // The first line that is not blank may be the header; it may come after
@@ -287,7 +301,7 @@ class BlockReader {
     });
   }
 
-  std::istream& in_;
+  ByteSource& in_;
   std::size_t blockBytes_;
   std::size_t maxLineBytes_;
   std::string carry_;  // the start of a line whose end is not read yet
@@ -306,7 +320,7 @@ class BlockReader {
 // Writes processed blocks in input order and numbers their error lines.
 class BlockWriter {
  public:
-  BlockWriter(std::ostream& out, std::ostream& errors, StateSink* sink)
+  BlockWriter(ByteSink& out, ByteSink& errors, StateSink* sink)
       : out_(out), errors_(errors), sink_(sink) {}
 
   // False once the output could not be written, or the input was found not
@@ -323,8 +337,8 @@ class BlockWriter {
         text.append("aerimon-calc: line ").append(std::to_string(linesBefore_ + index + 1));
         text.append(": ").append(message) += '\n';
       }
-      errors_.write(text.data(), static_cast<std::streamsize>(text.size()));
-      errors_.flush();
+      errors_.Write(text);
+      errors_.Flush();
     }
     linesBefore_ += block.lines;
     if (sink_) {
@@ -340,8 +354,7 @@ class BlockWriter {
   bool WriteOut(std::string_view text) {
     if (!failed_) {
       errno = 0;
-      out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-      NoteFailure();
+      NoteFailure(out_.Write(text));
     }
     return !failed_;
   }
@@ -349,8 +362,7 @@ class BlockWriter {
   bool Finish() {
     if (!failed_) {
       errno = 0;
-      out_.flush();
-      NoteFailure();
+      NoteFailure(out_.Flush());
     }
     return !failed_;
   }
@@ -366,13 +378,13 @@ class BlockWriter {
   const StateSink* sink() const { return sink_; }
 
  private:
-  std::ostream& out_;
-  std::ostream& errors_;
+  ByteSink& out_;
+  ByteSink& errors_;
   StateSink* sink_;
   // Called right after a write or flush, so that errno is still the one the
   // failed system call left.
-  void NoteFailure() {
-    if (!out_) {
+  void NoteFailure(bool written) {
+    if (!written) {
       failed_ = true;
       error_ = errno;
     }
@@ -529,7 +541,7 @@ class ParallelRun {
 
 }  // namespace
 
-int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors, const CsvOptions& options,
+int RunCsv(ByteSource& in, ByteSink& out, ByteSink& errors, const CsvOptions& options,
            CsvTotals* totals) {
   BlockReader reader(in, options.blockBytes, options.maxLineBytes, options.form);
   BlockWriter writer(out, errors, options.sink);
@@ -550,9 +562,9 @@ int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors, const CsvO
                             "the input ends within its header", 1};
   }
   if (problem) {
-    errors << "aerimon-calc: line " << writer.lines() + problem->index + 1 << ": "
-           << problem->message << '\n';
-    errors.flush();
+    errors.Write("aerimon-calc: line " + std::to_string(writer.lines() + problem->index + 1) +
+                 ": " + problem->message + '\n');
+    errors.Flush();
     return problem->status;
   }
   std::optional<NamedColumnsForm> named;
@@ -582,9 +594,7 @@ int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors, const CsvO
   }
   const bool written = writer.Finish();
   if (!written) ReportOutputFailure(errors, writer.error());
-  if (reader.failed()) {
-    errors << "aerimon-calc: the input could not be read\n";
-  }
+  if (reader.failed()) errors.Write("aerimon-calc: the input could not be read\n");
   const bool complete = written && !reader.failed() && !writer.stopped();
   if (options.sink && complete) options.sink->Complete();
   if (totals) {
@@ -594,12 +604,26 @@ int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors, const CsvO
   return complete && !writer.refused() ? 0 : 1;
 }
 
-void ReportOutputFailure(std::ostream& errors, int error) {
+int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors, const CsvOptions& options,
+           CsvTotals* totals) {
+  StreamSource source(in);
+  StreamSink rows(out);
+  StreamSink messages(errors);
+  return RunCsv(source, rows, messages, options, totals);
+}
+
+void ReportOutputFailure(ByteSink& errors, int error) {
   if (error == EPIPE) return;
-  errors << "aerimon-calc: the output could not be written";
-  if (error != 0) errors << ": " << std::generic_category().message(error);
-  errors << '\n';
-  errors.flush();
+  std::string message = "aerimon-calc: the output could not be written";
+  if (error != 0) message.append(": ").append(std::generic_category().message(error));
+  message += '\n';
+  errors.Write(message);
+  errors.Flush();
+}
+
+void ReportOutputFailure(std::ostream& errors, int error) {
+  StreamSink sink(errors);
+  ReportOutputFailure(sink, error);
 }
 
 }  // namespace aerimon::cli

@@ -17,6 +17,7 @@
 #include <istream>
 #include <ostream>
 
+#include "batch/byte_streams.h"
 #include "batch/zones.h"
 #include "display/state_texts.h"
 
@@ -95,6 +96,9 @@ struct CsvTotals {
 // failed write ends the run at once with one message saying why, except
 // for a reader that went away (a closed pipe), which ends it quietly.
 // `totals`, where given, gets what the rows gave.
+int RunCsv(ByteSource& in, ByteSink& out, ByteSink& errors, const CsvOptions& options = {},
+           CsvTotals* totals = nullptr);
+// The same on standard streams.
 int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors,
            const CsvOptions& options = {}, CsvTotals* totals = nullptr);
 
@@ -102,6 +106,7 @@ int RunCsv(std::istream& in, std::ostream& out, std::ostream& errors,
 // `error` is the errno of the failed write (0 when not known). Nothing for
 // EPIPE: a reader that stopped reading (`aerimon-calc --csv | head`) is no
 // fault of the run.
+void ReportOutputFailure(ByteSink& errors, int error);
 void ReportOutputFailure(std::ostream& errors, int error);
 
 }  // namespace aerimon::cli

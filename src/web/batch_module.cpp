@@ -6,9 +6,7 @@
 // part of the page holds a whole run.
 #include <emscripten/emscripten.h>
 
-#include <istream>
-#include <ostream>
-#include <streambuf>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -16,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/byte_streams.h"
 #include "batch/chart_states_sink.h"
 #include "batch/csv_stream.h"
 #include "chart/chart_font.h"
@@ -49,50 +48,64 @@ constexpr int kInputSliceBytes = 64 << 10;
 constexpr std::size_t kOutputSliceBytes = 1 << 20;
 constexpr std::size_t kRefusalSliceBytes = 64 << 10;
 
-class InputBuffer final : public std::streambuf {
- protected:
-  int_type underflow() override {
-    char* const data = buffer_.data();
-    const int n = aerimon_read_input(data, kInputSliceBytes);
-    if (n <= 0) return traits_type::eof();
-    setg(data, data, data + n);
-    return traits_type::to_int_type(data[0]);
+// The chosen file, a slice at a time.
+class InputSlices final : public cli::ByteSource {
+ public:
+  std::size_t Read(char* buffer, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      if (next_ == end_ && !Refill()) break;
+      const std::size_t n = std::min(size - done, static_cast<std::size_t>(end_ - next_));
+      std::copy_n(next_, n, buffer + done);
+      next_ += n;
+      done += n;
+    }
+    return done;
   }
+  // A file that could not be read ends early; the worker knows why.
+  bool failed() const override { return false; }
 
  private:
+  bool Refill() {
+    const int n = ended_ ? 0 : aerimon_read_input(buffer_.data(), kInputSliceBytes);
+    ended_ = n <= 0;
+    next_ = buffer_.data();
+    end_ = next_ + (ended_ ? 0 : n);
+    return !ended_;
+  }
+
   std::vector<char> buffer_ = std::vector<char>(kInputSliceBytes);
+  const char* next_ = nullptr;
+  const char* end_ = nullptr;
+  bool ended_ = false;
 };
 
 // The results, handed on a slice at a time. Once the worker could not keep
-// a slice the stream fails, as a file does on a full disk.
-class OutputBuffer final : public std::streambuf {
+// a slice nothing more is written, as to a file on a full disk.
+class OutputSlices final : public cli::ByteSink {
  public:
-  OutputBuffer() { Reset(); }
+  OutputSlices() { held_.reserve(kOutputSliceBytes); }
 
- protected:
-  int_type overflow(int_type c) override {
-    if (sync() != 0) return traits_type::eof();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      *pptr() = traits_type::to_char_type(c);
-      pbump(1);
+  bool Write(std::string_view bytes) override {
+    while (!failed_ && !bytes.empty()) {
+      const std::size_t n = std::min(bytes.size(), kOutputSliceBytes - held_.size());
+      held_.append(bytes.substr(0, n));
+      bytes.remove_prefix(n);
+      if (held_.size() == kOutputSliceBytes) Flush();
     }
-    return traits_type::not_eof(c);
+    return !failed_;
   }
-  int sync() override {
-    if (failed_) return -1;
-    if (pptr() > pbase() && aerimon_write_output(pbase(), static_cast<int>(pptr() - pbase())) == 0) {
-      failed_ = true;
-      return -1;
+  bool Flush() override {
+    if (!failed_ && !held_.empty()) {
+      failed_ = aerimon_write_output(held_.data(), static_cast<int>(held_.size())) == 0;
     }
-    Reset();
-    return 0;
+    held_.clear();
+    return !failed_;
   }
 
  private:
-  void Reset() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
-
+  std::string held_;
   bool failed_ = false;
-  std::vector<char> buffer_ = std::vector<char>(kOutputSliceBytes);
 };
 
 // The run's messages, line by line. A row's refusal ("line N: why") is
@@ -101,8 +114,15 @@ class OutputBuffer final : public std::streambuf {
 // page is not a command line, so the tool's "aerimon-calc: " before each
 // message is left out. The refusals are handed on in slices of whole lines,
 // so that the worker can show the first of them as they come.
-class MessageBuffer final : public std::streambuf {
+class MessageLines final : public cli::ByteSink {
  public:
+  bool Write(std::string_view bytes) override {
+    pending_.append(bytes);
+    TakeLines();
+    return true;
+  }
+  bool Flush() override { return true; }
+
   // Hands on what is still held, a last line without its line end included.
   void Finish() {
     if (!pending_.empty()) {
@@ -113,20 +133,6 @@ class MessageBuffer final : public std::streambuf {
   }
 
   double refused() const { return refused_; }
-
- protected:
-  std::streamsize xsputn(const char* text, std::streamsize n) override {
-    pending_.append(text, static_cast<std::size_t>(n));
-    TakeLines();
-    return n;
-  }
-  int_type overflow(int_type c) override {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      pending_ += traits_type::to_char_type(c);
-      if (traits_type::to_char_type(c) == '\n') TakeLines();
-    }
-    return traits_type::not_eof(c);
-  }
 
  private:
   void TakeLines() {
@@ -189,7 +195,7 @@ std::string g_chartProblem;
 // a count past 2^31 stays exact, and the script reads them as numbers).
 std::optional<cli::ChartStateSink> g_chartStates;
 std::optional<CountingSink> g_counter;
-std::optional<MessageBuffer> g_messages;
+std::optional<MessageLines> g_messages;
 
 // What the next run reads and adds (aerimon_csv_configure), and what the
 // last one gave beside its rows.
@@ -239,11 +245,8 @@ EMSCRIPTEN_KEEPALIVE int aerimon_csv_run() {
   g_chartStates.emplace(chart::ChartSettings{}, false);
   g_counter.emplace(*g_chartStates);
   g_messages.emplace();
-  web::InputBuffer inBuffer;
-  web::OutputBuffer outBuffer;
-  std::istream in(&inBuffer);
-  std::ostream out(&outBuffer);
-  std::ostream errors(&*g_messages);
+  web::InputSlices in;
+  web::OutputSlices out;
   web::g_totals = {};
   web::g_zoneSummary.clear();
   if (!web::g_problem.empty()) return 2;
@@ -256,8 +259,8 @@ EMSCRIPTEN_KEEPALIVE int aerimon_csv_run() {
     g_chartStates->PlaceHoursOf(*web::g_weather);
   }
   if (web::g_zones) options.zones = &*web::g_zones;
-  const int status = cli::RunCsv(in, out, errors, options, &web::g_totals);
-  out.flush();
+  const int status = cli::RunCsv(in, out, *g_messages, options, &web::g_totals);
+  out.Flush();
   g_messages->Finish();
   if (web::g_zones) {
     g_chartStates->SetZones(web::g_zones->zones(), web::g_totals.zones);

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "batch/byte_streams.h"
+
+#include <istream>
+#include <ostream>
+
+namespace aerimon::cli {
+
+std::size_t StreamSource::Read(char* buffer, std::size_t size) {
+  in_.read(buffer, static_cast<std::streamsize>(size));
+  return static_cast<std::size_t>(in_.gcount());
+}
+
+bool StreamSource::failed() const { return in_.bad(); }
+
+bool StreamSink::Write(std::string_view bytes) {
+  out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out_);
+}
+
+bool StreamSink::Flush() {
+  out_.flush();
+  return static_cast<bool>(out_);
+}
+
+}  // namespace aerimon::cli
