@@ -7,9 +7,11 @@
 
 #include "batch/wet_bulb_from_humidity.h"
 #include "common/format_num.h"
+#include "common/memo.h"
 #include "common/text_chars.h"
 #include "common/text_to_number.h"
 #include "display/pressure_reading.h"
+#include "psychro/sat_pressure.h"
 
 namespace aerimon::cli {
 namespace {
@@ -46,6 +48,50 @@ std::string NotReached(HumidityKind kind, std::string_view text, const WetBulbCh
   return message;
 }
 
+// A dew point's text as the derivation takes it: whether it is a number
+// and, where it is, the saturation pressure at it. A column of dew points
+// holds few distinct texts (a weather file's are in tenths), each worked out
+// once.
+struct DewText {
+  bool number = false;
+  double saturation = 0;  // kPa, SatPressure(dew + 273.15)
+};
+
+DewText WorkOutDewText(std::string_view text) {
+  const std::optional<double> dew = TextToNumber(text);
+  if (!dew || !std::isfinite(*dew)) return {};
+  return {true, psychro::SatPressure(*dew + 273.15)};
+}
+
+TextMemo<DewText, 4096, 22> dewTexts;
+
+// A given relative humidity or dew point, read: the relative humidity to
+// derive the wet bulb from, exactly, or none where the text is not a number
+// or (a dew point) gives none; a dew point's relative humidity as a number,
+// for the message of one not reached.
+struct GivenReading {
+  std::optional<GivenHumidity> exact;
+  bool number = false;
+  double percent = 0;
+};
+
+GivenReading ReadGiven(HumidityKind kind, std::string_view text, std::int16_t dryPosition) {
+  GivenReading given;
+  if (kind == HumidityKind::kRelativeHumidity) {
+    // As written, however large: one beyond the double range is simply
+    // above any humidity a wet bulb gives.
+    given.exact = GivenHumidity::FromText(text);
+    given.number = given.exact.has_value();
+    return given;
+  }
+  const DewText dew = dewTexts.Get(text, WorkOutDewText);
+  if (!dew.number) return given;
+  given.number = true;
+  given.percent = RelativeHumidityOfDewSaturation(dryPosition, dew.saturation);
+  given.exact = GivenHumidity::FromValue(given.percent);
+  return given;
+}
+
 }  // namespace
 
 std::string_view HumidityName(HumidityKind kind) {
@@ -55,6 +101,15 @@ std::string_view HumidityName(HumidityKind kind) {
     case HumidityKind::kDewPoint: return "dew point";
   }
   return "humidity";
+}
+
+std::optional<std::int16_t> DerivedWetBulb(HumidityKind kind, std::string_view humidity,
+                                           std::int16_t dryPosition, double pressure) {
+  const GivenReading given = ReadGiven(kind, humidity, dryPosition);
+  if (!given.exact) return std::nullopt;
+  const WetBulbChoice choice = WetBulbForRelativeHumidity(dryPosition, pressure, *given.exact);
+  if (choice.outcome != WetBulbChoice::Outcome::kFound) return std::nullopt;
+  return choice.wetPosition;
 }
 
 StateReading ReadStateWithHumidity(const TypedState& typed, HumidityKind kind,
@@ -70,32 +125,15 @@ StateReading ReadStateWithHumidity(const TypedState& typed, HumidityKind kind,
   StateReading reading = ReadState(given);
   if (reading.error) return reading;
   const std::string_view text = TrimBlanks(humidity);
-  auto notANumber = [&] {
-    reading.error = std::string(HumidityName(kind)) + " " + QuoteForMessage(text) +
-                    " is not a number";
-    return reading;
-  };
   const std::int16_t dry = reading.inputs.dryPosition;
-  double percent = 0;  // a dew point's relative humidity
-  std::optional<GivenHumidity> exact;
-  if (kind == HumidityKind::kRelativeHumidity) {
-    // As written, however large: one beyond the double range is simply
-    // above any humidity a wet bulb gives.
-    exact = GivenHumidity::FromText(text);
-    if (!exact) return notANumber();
-  } else {
-    const std::optional<double> dew = TextToNumber(text);
-    if (!dew || !std::isfinite(*dew)) return notANumber();
-    percent = RelativeHumidityOfDewPoint(dry, *dew);
-    exact = GivenHumidity::FromValue(percent);
-    if (!exact) {
-      reading.error = std::string(HumidityName(kind)) + " " + QuoteForMessage(text) +
-                      " gives no relative humidity";
-      return reading;
-    }
+  const GivenReading read = ReadGiven(kind, text, dry);
+  if (!read.exact) {
+    reading.error = std::string(HumidityName(kind)) + " " + QuoteForMessage(text) +
+                    (read.number ? " gives no relative humidity" : " is not a number");
+    return reading;
   }
   const double pressure = display::ReadPressureText(reading.inputs.pressureText).leading;
-  const WetBulbChoice choice = WetBulbForRelativeHumidity(dry, pressure, *exact);
+  const WetBulbChoice choice = WetBulbForRelativeHumidity(dry, pressure, *read.exact);
   switch (choice.outcome) {
     case WetBulbChoice::Outcome::kFound:
       reading.inputs.wetPosition = choice.wetPosition;
@@ -106,7 +144,7 @@ StateReading ReadStateWithHumidity(const TypedState& typed, HumidityKind kind,
       break;
     case WetBulbChoice::Outcome::kAbove:
     case WetBulbChoice::Outcome::kBelow:
-      reading.error = NotReached(kind, text, choice, dry, percent);
+      reading.error = NotReached(kind, text, choice, dry, read.percent);
       break;
   }
   return reading;

@@ -4,6 +4,8 @@
 // humidity or a dew point: the dry bulb, pressure and velocity read as the
 // tool reads every row (batch/row_input.h), the wet bulb as given or
 // derived by the calculator's own formulas (batch/wet_bulb_from_humidity.h).
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "batch/row_input.h"
@@ -16,6 +18,13 @@ namespace aerimon::cli {
 // which humidities are reached.
 StateReading ReadStateWithHumidity(const TypedState& typed, HumidityKind kind,
                                    std::string_view humidity);
+
+// The wet bulb a relative humidity or dew point (its text, blanks trimmed)
+// gives at a dry-bulb position and a pressure (kPa, ValText of the pressure
+// box), where a position reaches it; none wherever ReadStateWithHumidity
+// refuses the humidity (and says why).
+std::optional<std::int16_t> DerivedWetBulb(HumidityKind kind, std::string_view humidity,
+                                           std::int16_t dryPosition, double pressure);
 
 // The name of a humidity in messages: "wet bulb", "rh", "dew point".
 std::string_view HumidityName(HumidityKind kind);

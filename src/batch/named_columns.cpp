@@ -8,6 +8,8 @@
 #include "batch/row_input.h"
 #include "common/text_chars.h"
 #include "common/text_to_number.h"
+#include "psychro/bars.h"
+#include "psychro/psychrometrics.h"
 
 namespace aerimon::cli {
 namespace {
@@ -177,7 +179,57 @@ std::string NamedColumnsForm::LeadingColumns() const {
   return columns;
 }
 
+bool NamedColumnsForm::ProcessPlain(std::string_view line, RowBuilder& row) const {
+  constexpr std::size_t kMostFields = 16;
+  if (layout_.fieldCount > kMostFields || line.find('"') != std::string_view::npos) return false;
+  std::string_view fields[kMostFields];
+  std::size_t count = 0;
+  for (std::size_t start = 0;;) {
+    if (count == layout_.fieldCount) return false;
+    const std::size_t comma = line.find(',', start);
+    fields[count++] = line.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  if (count != layout_.fieldCount) return false;
+  PlainRow plain;
+  if (!ReadPlainPosition(fields[layout_.dry], psychro::kTemperatureBar.maximum,
+                         plain.dryPosition)) {
+    return false;
+  }
+  if (layout_.pressure) {
+    plain.pressure = EnterPressure(TrimBlanks(fields[*layout_.pressure]));
+    if (plain.pressure.kind != TypedKind::kNumber) return false;
+  } else {
+    plain.pressure = StandardPressure();
+  }
+  plain.velocityPosition = 0;
+  if (layout_.velocity && !ReadPlainPosition(fields[*layout_.velocity],
+                                             psychro::kVelocityBar.maximum,
+                                             plain.velocityPosition)) {
+    return false;
+  }
+  const std::string_view humidity = TrimBlanks(fields[layout_.humidity]);
+  if (layout_.humidityKind == HumidityKind::kWetBulb) {
+    if (!ReadPlainPosition(humidity, plain.dryPosition, plain.wetPosition)) return false;
+  } else {
+    const std::optional<std::int16_t> wet = DerivedWetBulb(
+        layout_.humidityKind, humidity, plain.dryPosition, plain.pressure.reading.leading);
+    if (!wet) return false;
+    plain.wetPosition = *wet;
+  }
+  const psychro::StateResults results = psychro::ComputeResultsAtBars(
+      plain.dryPosition, plain.wetPosition, plain.velocityPosition,
+      plain.pressure.reading.leading, plain.pressure.reading.whole);
+  for (const std::size_t carried : layout_.carried) row.Leading(fields[carried]);
+  if (layout_.humidityKind != HumidityKind::kWetBulb) row.Leading(humidity);
+  row.PlainState(plain, results);
+  row.End();
+  return true;
+}
+
 void NamedColumnsForm::Process(std::string_view line, RowBuilder& row) const {
+  if (row.onlyComputedColumns() && ProcessPlain(line, row)) return;
   thread_local std::vector<std::string_view> fields;
   std::string error;
   if (!SplitCsvFields(line, fields, &error)) {

@@ -71,6 +71,13 @@ class NamedColumnsForm final : public RowForm {
   void Process(std::string_view line, RowBuilder& row) const override;
 
  private:
+  // A row without quotes whose values are all plain (batch/row_input.h's
+  // ReadPlainRow) and that asks for the computed columns only: read and
+  // written straight from its numbers. False for any other row, which the
+  // general route then reads, giving the same row or the reason it is
+  // refused.
+  bool ProcessPlain(std::string_view line, RowBuilder& row) const;
+
   ColumnLayout layout_;
 };
 

@@ -47,6 +47,13 @@ void RowBuilder::State(const display::StateInputs& inputs, const display::StateT
   kind_ = RecordKind::kComputed;
 }
 
+void RowBuilder::PlainState(const PlainRow& row, const psychro::StateResults& results) {
+  Separate();
+  AppendCsvRow(rows_.text, row, results);
+  rows_.text.pop_back();  // the row's line feed
+  kind_ = RecordKind::kComputed;
+}
+
 void RowBuilder::NoState(RecordKind why) {
   Separate();
   // The fourteen columns, and the reference's ten, empty.

@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "batch/csv_stream.h"
+#include "batch/row_input.h"
 #include "batch/zones.h"
 #include "display/state_texts.h"
+#include "psychro/psychrometrics.h"
 
 namespace aerimon::cli {
 
@@ -56,6 +58,10 @@ class RowBuilder {
   void Leading(std::string_view csvFields);
   // The computed columns of a state, which the sink is also given.
   void State(const display::StateInputs& inputs, const display::StateTexts& texts);
+  // The same for a plain row, written straight from its numbers: the very
+  // text State gives for its inputs and texts. Only where the row asks for
+  // nothing beyond the computed columns (onlyComputedColumns).
+  void PlainState(const PlainRow& row, const psychro::StateResults& results);
   // The computed columns left empty: the row has no state, for the reason
   // given (kOutsideRange or kMissing), which the sink is also told.
   void NoState(RecordKind why);
@@ -74,6 +80,11 @@ class RowBuilder {
   bool stopped() const { return rows_.stopLine.has_value(); }
   // Whether the run has zones, whose columns Zones writes.
   bool wantsZones() const { return settings_.zones != nullptr; }
+  // Whether a row holds the computed columns and the form's fields only: no
+  // reference columns, zones or sink.
+  bool onlyComputedColumns() const {
+    return !settings_.reference && !settings_.zones && !settings_.sink;
+  }
 
  private:
   void Separate();

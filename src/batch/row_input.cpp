@@ -214,10 +214,8 @@ bool ReadPlainRow(std::string_view line, PlainRow& row) {
   // A dry bulb alone is no row of this form.
   if (at == end || !PlainTenths(at, end, row.dryPosition, row.wetPosition)) return false;
   if (at == end && at[-1] != ',') {
-    // Without a pressure: the box's standard text, worked out once.
-    static const PressureEntry standard = EnterPressure("101.325");
     row.velocityPosition = 0;
-    row.pressure = standard;
+    row.pressure = StandardPressure();
     return true;
   }
   // The pressure field, up to its comma; then the velocity, the last field.
@@ -233,6 +231,12 @@ bool ReadPlainRow(std::string_view line, PlainRow& row) {
   ++at;
   return PlainTenths(at, end, kVelocityMaximum, row.velocityPosition) &&
          at == end && at[-1] != ',';
+}
+
+bool ReadPlainPosition(std::string_view field, std::int16_t maximum, std::int16_t& position) {
+  const char* at = field.data();
+  const char* const end = at + field.size();
+  return PlainTenths(at, end, maximum, position) && at == end;
 }
 
 std::optional<TypedState> SplitRow(std::string_view line, std::string* error) {

@@ -74,6 +74,19 @@ struct PlainRow {
 };
 bool ReadPlainRow(std::string_view line, PlainRow& row);
 
+// One field of a row in that plain form (blanks or tabs around, an optional
+// sign, at most 15 digits and at most one point) as the bar position
+// ReadState takes from it, which must lie in [0, maximum]. False for any
+// other text, which ReadState then reads and refuses where it must.
+bool ReadPlainPosition(std::string_view field, std::int16_t maximum, std::int16_t& position);
+
+// The pressure of a row that gives none: the box's standard text, worked
+// out once.
+inline const PressureEntry& StandardPressure() {
+  static const PressureEntry standard = EnterPressure(TypedState{}.pressure);
+  return standard;
+}
+
 // Splits "dry,wet[,pressure[,velocity]]" (a trailing carriage return already
 // removed). On a wrong field count gives no value and sets *error.
 std::optional<TypedState> SplitRow(std::string_view line, std::string* error);

@@ -2,10 +2,12 @@
 #include "batch/wet_bulb_from_humidity.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
 #include "common/format_num.h"
+#include "common/memo.h"
 #include "common/text_chars.h"
 #include "psychro/bars.h"
 #include "psychro/relative_humidity.h"
@@ -104,84 +106,64 @@ WetBulbChoice WalkEveryPosition(std::int16_t dryPosition, double pressure,
   return {WetBulbChoice::Outcome::kFound, bestPosition, 0, 0};
 }
 
-// The stored relative humidity of a position as a number to search on;
-// minus infinity where there is none.
-double AsNumber(const std::optional<float>& rh) {
-  return rh ? static_cast<double>(*rh) : -std::numeric_limits<double>::infinity();
-}
-
-// Where the stored humidity reaches `target`, estimated as a position with a
-// fraction (at least 0): the psychrometer equation with the saturation
-// pressure of the bars' positions joined by straight lines. That function
-// of the position is convex and rising: the chord over the whole range
-// crosses zero at or left of its root, and the line of a piece that does
-// not hold the root crosses at or right of it, so from the piece under the
-// chord's crossing each piece's crossing closes in from the right, and the
-// piece that holds its own crossing holds the root. The exact stored values
-// differ from the estimate only by the single-precision stores: the true
-// first position is the estimate's, or next to it.
-double EstimatePosition(const psychro::Temperature& dry, std::int16_t dryPosition,
-                        double pressure, double target) {
-  const double dryKelvin = *dry.kelvin;  // every position's is in range
-  const double wanted = target / 100 * static_cast<double>(static_cast<float>(dry.satPressure));
-  // The vapour pressure at a position less the one wanted.
-  auto excess = [&](int w) {
-    return psychro::TemperatureAtBar(static_cast<std::int16_t>(w)).satPressure -
-           (dryKelvin - (w / 10.0 + 273.15)) * pressure * psychro::kPsychrometerCoefficient -
-           wanted;
-  };
-  // At the dry bulb's own position the depression is 0.
-  const double atZero = excess(0), atDry = dry.satPressure - wanted;
-  if (!(atZero < 0)) return 0;
-  // The straight piece from `piece` to `piece + 1`.
-  int piece = std::clamp(static_cast<int>(std::floor(-atZero / (atDry - atZero) * dryPosition)), 0,
-                         dryPosition - 1);
-  for (int step = 0; step < 32; ++step) {
-    const double low = excess(piece), high = excess(piece + 1);
-    const double root = piece - low / (high - low);
-    if (!(root >= piece && root <= piece + 1)) {
-      const int next = std::clamp(static_cast<int>(std::floor(root)), 0, dryPosition - 1);
-      if (next != piece) {
-        piece = next;
-        continue;
-      }
+// Every temperature bar position as the relative humidity reads it (its
+// kelvin store and saturation pressure): the positions a search visits,
+// looked up without the bars' memo for each.
+const std::array<psychro::Temperature, psychro::kTemperatureBar.Positions()>& BarTemperatures() {
+  static const auto table = [] {
+    std::array<psychro::Temperature, psychro::kTemperatureBar.Positions()> t;
+    for (int w = 0; w < psychro::kTemperatureBar.Positions(); ++w) {
+      t[w] = psychro::TemperatureAtBar(static_cast<std::int16_t>(w + psychro::kTemperatureBar.minimum));
     }
-    return std::clamp(root, 0.0, static_cast<double>(dryPosition));
-  }
-  return piece;
+    return t;
+  }();
+  return table;
 }
 
-// The first position in [0, dryPosition] whose stored humidity is at least
-// `target`, where the dry bulb's own (100) is; with the stored humidity at it
-// and at the position below (none below 0).
-struct FirstReached {
+// The first position from 0 up to the dry bulb's whose shown humidity is at
+// least `wanted` hundredths (0 <= wanted <= 10000, which the dry bulb's own
+// position shows), what it shows and what the position below shows (none
+// below 0, or where that one shows "< 0"). The pressure is at least 0, so
+// the shown humidity rises with the position.
+struct FirstShowing {
   std::int16_t position;
-  std::optional<float> at, below;
+  std::int64_t shown;
+  std::optional<std::int64_t> below;
 };
 
-FirstReached FirstAtLeast(const psychro::Temperature& dry, std::int16_t dryPosition,
-                          double pressure, double target) {
-  auto stored = [&](int w) {
-    return StoredAt(static_cast<std::int16_t>(w), dry, pressure);
-  };
-  const double estimate = EstimatePosition(dry, dryPosition, pressure, target);
-  int w = std::clamp(static_cast<int>(std::ceil(estimate)), 0, static_cast<int>(dryPosition));
-  std::optional<float> at = stored(w);
-  if (AsNumber(at) >= target) {
-    while (true) {
-      if (w == 0) return {0, at, std::nullopt};
-      const std::optional<float> below = stored(w - 1);
-      if (AsNumber(below) < target) return {static_cast<std::int16_t>(w), at, below};
-      --w;
-      at = below;
-    }
+FirstShowing FirstShowingAtLeast(std::int16_t dryPosition, double pressure,
+                                 std::int64_t wanted) {
+  const auto& bars = BarTemperatures();
+  const psychro::Temperature& dry = bars[dryPosition];
+  auto shownAt = [&](int w) { return ShownOf(psychro::RelativeHumidity(dry, bars[w], pressure)); };
+  // The position is estimated by the psychrometer equation without its
+  // single-precision stores, a vapour pressure against the one that shows
+  // half a hundredth below `wanted`: a binary search over the positions,
+  // without branches, which lands on the position sought or next to it.
+  // The shown values of the positions then decide exactly.
+  const double dryKelvin = *dry.kelvin;
+  const double perKelvin = pressure * psychro::kPsychrometerCoefficient;
+  const double vapour = (static_cast<double>(wanted) - 0.5) / 10000 *
+                        static_cast<double>(static_cast<float>(dry.satPressure));
+  const psychro::Temperature* base = bars.data();
+  std::size_t count = static_cast<std::size_t>(dryPosition) + 1;
+  while (count > 1) {
+    const std::size_t half = count / 2;
+    const psychro::Temperature& t = base[half - 1];
+    const bool below = t.satPressure - (dryKelvin - *t.kelvin) * perKelvin < vapour;
+    base = below ? base + half : base;
+    count -= half;
   }
-  while (true) {
-    const std::optional<float> above = stored(w + 1);
-    if (AsNumber(above) >= target) return {static_cast<std::int16_t>(w + 1), above, at};
-    ++w;
-    at = above;
+  int w = static_cast<int>(base - bars.data());
+  std::optional<std::int64_t> shown = shownAt(w);
+  while (!(shown && *shown >= wanted) && w < dryPosition) shown = shownAt(++w);
+  std::optional<std::int64_t> below = w > 0 ? shownAt(w - 1) : std::nullopt;
+  while (below && *below >= wanted) {
+    shown = below;
+    --w;
+    below = w > 0 ? shownAt(w - 1) : std::nullopt;
   }
+  return {static_cast<std::int16_t>(w), shown.value_or(0), below};
 }
 
 }  // namespace
@@ -207,8 +189,47 @@ std::optional<GivenHumidity> GivenHumidity::FromValue(double percent) {
   return GivenHumidity(k, half < 0 ? Rest::kBelowHalf : half == 0 ? Rest::kHalf : Rest::kAboveHalf);
 }
 
+std::optional<GivenHumidity> GivenHumidity::FromPlainDecimal(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  // At most 15 digits before the point: 10^17 hundredths, far inside the
+  // bound.
+  std::int64_t whole = 0;
+  int digits = 0;
+  for (; p != end && IsDigit(*p); ++p) {
+    if (++digits > 15) return std::nullopt;
+    whole = whole * 10 + (*p - '0');
+  }
+  whole *= 100;
+  if (p == end) {
+    if (digits == 0) return std::nullopt;
+    return GivenHumidity(whole, Rest::kNone);
+  }
+  if (*p++ != '.') return std::nullopt;
+  // The first two decimals are hundredths; the rest lies below a half, on
+  // it or above it as its first digit and any other than 0 after it say.
+  for (std::int64_t unit = 10; unit > 0 && p != end && IsDigit(*p); unit /= 10, ++digits) {
+    whole += (*p++ - '0') * unit;
+  }
+  if (digits == 0) return std::nullopt;  // a point alone
+  if (p == end) return GivenHumidity(whole, Rest::kNone);
+  if (!IsDigit(*p)) return std::nullopt;
+  const char first = *p++;
+  bool more = false;
+  for (; p != end; ++p) {
+    if (!IsDigit(*p)) return std::nullopt;
+    more = more || *p != '0';
+  }
+  const Rest rest = first == '0'  ? (more ? Rest::kBelowHalf : Rest::kNone)
+                    : first < '5' ? Rest::kBelowHalf
+                    : first > '5' || more ? Rest::kAboveHalf
+                                          : Rest::kHalf;
+  return GivenHumidity(whole, rest);
+}
+
 std::optional<GivenHumidity> GivenHumidity::FromText(std::string_view text) {
   text = TrimBlanks(text);
+  if (const std::optional<GivenHumidity> plain = FromPlainDecimal(text)) return plain;
   // sign? digits with at most one point (at least one digit), then
   // optionally E or e, sign? and digits: the form TextToNumber reads.
   std::size_t i = 0;
@@ -302,53 +323,51 @@ WetBulbChoice WetBulbForRelativeHumidity(std::int16_t dryPosition, double pressu
   // At or above 0 kPa the stored humidity rises with the wet bulb, and so
   // does the shown one: the positions that show one are those from the
   // first at or above 0 up to the dry bulb's. Any other pressure is walked.
-  if (!(pressure >= 0) || !std::isfinite(pressure) || dryPosition < 0) {
+  if (!(pressure >= 0) || !std::isfinite(pressure) ||
+      !psychro::kTemperatureBar.Holds(dryPosition)) {
     return WalkEveryPosition(dryPosition, pressure, given);
   }
-  const psychro::Temperature dry = psychro::TemperatureAtBar(dryPosition);
   // Wet = dry shows 100.00 at any finite pressure: the depression is 0, so
   // the vapour pressure is the saturation pressure.
   constexpr std::int64_t top = 10000;
-  auto lowestShown = [&] {
-    return ShownOf(FirstAtLeast(dry, dryPosition, pressure, 0.0).at).value_or(top);
-  };
   if (CompareWithGiven(top, given) < 0) {
-    return {WetBulbChoice::Outcome::kAbove, 0, top, lowestShown()};
+    return {WetBulbChoice::Outcome::kAbove, 0, top,
+            FirstShowingAtLeast(dryPosition, pressure, 0).shown};
   }
-  // Below the stored humidity x - 0.01 - |x| 1e-6, a position shows less
-  // than x (the shown value is the stored one to 7 significant digits, then
-  // to two decimals): the first position with a shown value of at least x
-  // is at most a few steps up from the first one above that.
-  const double x = (static_cast<double>(given.wholeHundredths()) + 0.5) / 100;
-  const double start = std::max(x - 0.01 - 0.005 - std::fabs(x) * 1e-6, 0.0);
-  const FirstReached first = FirstAtLeast(dry, dryPosition, pressure, start);
-  std::int16_t w = first.position;
-  std::int64_t shown = ShownOf(first.at).value_or(0);
-  std::optional<std::int64_t> below;  // what the position below shows, once needed
-  bool belowKnown = false;
-  while (CompareWithGiven(shown, given) < 0) {
-    ++w;
-    below = shown;
-    belowKnown = true;
-    shown = *ShownHundredths(w, dry, pressure);
+  // The first position that shows at least the given humidity, and the one
+  // below it: the nearest is one of the two. Two positions never show the
+  // same humidity here (from one position to the next the vapour pressure
+  // rises by at least the saturation pressure's rise over 0.1 K, 0.0044 kPa,
+  // which the dry bulb's saturation pressure, at most 19.92 kPa, turns
+  // into 2 hundredths or more), so a tie is between these two only.
+  const std::int64_t wanted = std::clamp<std::int64_t>(
+      given.wholeHundredths() + (given.rest() == Rest::kNone ? 0 : 1), 0, top);
+  const FirstShowing first = FirstShowingAtLeast(dryPosition, pressure, wanted);
+  if (CompareWithGiven(first.shown, given) == 0) {
+    return {WetBulbChoice::Outcome::kFound, first.position, 0, 0};
   }
-  if (CompareWithGiven(shown, given) == 0) return {WetBulbChoice::Outcome::kFound, w, 0, 0};
-  // The humidity lies between the position below and this one.
-  if (!belowKnown) below = ShownOf(first.below);
-  if (!below) return {WetBulbChoice::Outcome::kBelow, 0, top, shown};
-  if (CompareDistances(*below, shown, given) > 0) return {WetBulbChoice::Outcome::kFound, w, 0, 0};
-  // The lower one, or a tie: the lowest position showing that value.
-  std::int16_t lower = static_cast<std::int16_t>(w - 1);
-  while (lower > 0 &&
-         ShownHundredths(static_cast<std::int16_t>(lower - 1), dry, pressure) == below) {
-    --lower;
-  }
-  return {WetBulbChoice::Outcome::kFound, lower, 0, 0};
+  if (!first.below) return {WetBulbChoice::Outcome::kBelow, 0, top, first.shown};
+  const bool lower = CompareDistances(*first.below, first.shown, given) <= 0;
+  return {WetBulbChoice::Outcome::kFound,
+          static_cast<std::int16_t>(first.position - (lower ? 1 : 0)), 0, 0};
 }
 
 double RelativeHumidityOfDewPoint(std::int16_t dryPosition, double dewPoint) {
-  return 100 * psychro::SatPressure(dewPoint + 273.15) /
-         psychro::SatPressure(dryPosition / 10.0 + 273.15);
+  return RelativeHumidityOfDewSaturation(dryPosition, psychro::SatPressure(dewPoint + 273.15));
+}
+
+double RelativeHumidityOfDewSaturation(std::int16_t dryPosition, double dewSaturation) {
+  // The dry bulb's saturation pressure here is of its kelvin value in double
+  // precision (not the single-precision store the relative humidity takes):
+  // once per bar position.
+  static Memo<double, psychro::kTemperatureBar.Positions()> drySaturation;
+  auto compute = [dryPosition] { return psychro::SatPressure(dryPosition / 10.0 + 273.15); };
+  const double dry =
+      psychro::kTemperatureBar.Holds(dryPosition)
+          ? drySaturation.Get(static_cast<std::size_t>(dryPosition - psychro::kTemperatureBar.minimum),
+                              compute)
+          : compute();
+  return 100 * dewSaturation / dry;
 }
 
 std::optional<std::int16_t> WetBulbPositionForRelativeHumidity(std::int16_t dryPosition,

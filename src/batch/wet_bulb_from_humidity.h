@@ -48,6 +48,10 @@ class GivenHumidity {
 
  private:
   GivenHumidity(std::int64_t whole, Rest rest) : whole_(whole), rest_(rest) {}
+  // A text of plain digits with at most one point, no sign or exponent
+  // ("51.02", "65"), as nearly every humidity is written; none for any
+  // other text.
+  static std::optional<GivenHumidity> FromPlainDecimal(std::string_view text);
   std::int64_t whole_;
   Rest rest_;
 };
@@ -82,6 +86,10 @@ WetBulbChoice WetBulbForRelativeHumidity(std::int16_t dryPosition,  // tenths of
 // -273.15 deg C or too high for the saturation pressure to be held.
 double RelativeHumidityOfDewPoint(std::int16_t dryPosition,  // tenths of deg C
                                   double dewPoint);          // deg C
+// The same from the dew point's saturation pressure, SatPressure(dew +
+// 273.15) (kPa), for a caller that keeps it: the very same value.
+double RelativeHumidityOfDewSaturation(std::int16_t dryPosition,  // tenths of deg C
+                                       double dewSaturation);     // kPa
 
 // The wet bulb for a dry bulb and a relative humidity (%) or a dew point
 // (deg C) as numbers: none where it is not reached. A shorthand of the two

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "batch/csv_stream.h"
 #include "batch/state_fields.h"
@@ -119,6 +121,66 @@ TEST(NamedColumns, RefusesRowsThatDoNotFitTheirNames) {
   EXPECT_NE(dew.errors.find("the lowest relative humidity a wet bulb from 0.0 C gives at dry "
                             "bulb 20.0 C is "),
             std::string::npos);
+}
+
+// A sink sends every row the general route (ReadStateWithHumidity, the
+// state's texts) and adds no column.
+class Ignoring : public StateSink {
+ public:
+  Point Summarise(const display::StateInputs&, const display::StateTexts&) const override {
+    return {};
+  }
+  void Add(const Point&) override {}
+};
+
+// Rows whose values are plain are read and written straight from their
+// numbers: the very bytes and messages of the general route, for every
+// humidity kind, with and without pressure and velocity columns, carried
+// columns, and values the direct route leaves to the general one.
+TEST(NamedColumns, PlainRowsGiveTheGeneralRouteBytes) {
+  std::vector<std::string> inputs = {
+      "id,dry,wet\na,20,14\nb, 20.05 ,\t14.0\nc,20,20.1\nd,60.04,0\n\"e\",20,14\n",
+      "wet,velocity,dry,pressure\n14,3,20,98.5\n14,40.1,20,95\n14,3,20,95 kPa\n14,,20,95\n",
+      "dry,rh,pressure\n20,51.02,101.325\n20,51.02,-300\n20,119.69,-300\n20,50,1e5\n"
+      "20,50,abc\n0,100\n0,99.99\n20,100.001\n20,5.28\n20,1e400\n20,-0.005\n20,\"51.02\"\n"
+      "20,51.0249\n20,5e1\n20,+51\n20,.5e2\n20,50.\n",
+      "dry,dew,velocity\n20,9.69,0\n20,20,1\n20,20.1,2\n20,-60,3\n20,-273.15,0\n20,abc,0\n"
+      "60,59.69,40\n0,0,0\n25,1e3,0\n",
+  };
+  // Every shown humidity over a lattice of states, integer humidities and
+  // dew points, at two pressures.
+  for (const char* pressure : {"101.325", "84.1"}) {
+    std::string rh = std::string("dry,pressure,rh\n"), dew = "dry,pressure,dew\n";
+    for (int dry = 0; dry <= 600; dry += 13) {
+      const std::string dryText = std::to_string(dry / 10) + "." + std::to_string(dry % 10);
+      for (int wet = 0; wet <= dry; wet += 7) {
+        const std::string row = Row(dryText + "," + std::to_string(wet / 10) + "." +
+                                    std::to_string(wet % 10) + "," + pressure);
+        std::size_t field = 0, at = 0;
+        for (; field < 6; ++field) at = row.find(',', at) + 1;
+        rh += dryText + "," + pressure + "," + row.substr(at, row.find(',', at) - at) + "\n";
+        for (; field < 10; ++field) at = row.find(',', at) + 1;
+        dew += dryText + "," + pressure + "," + row.substr(at, row.find(',', at) - at) + "\n";
+      }
+      for (int percent = 0; percent <= 100; percent += 9) {
+        rh += dryText + "," + pressure + "," + std::to_string(percent) + "\n";
+      }
+    }
+    inputs.push_back(rh);
+    inputs.push_back(dew);
+  }
+  Ignoring sink;
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input.substr(0, input.find('\n')));
+    const Outcome direct = RunOn(input);
+    CsvOptions general;
+    general.sink = &sink;
+    const Outcome expected = RunOn(input, general);
+    EXPECT_EQ(direct.out, expected.out);
+    EXPECT_EQ(direct.errors, expected.errors);
+    EXPECT_EQ(direct.status, expected.status);
+    EXPECT_GE(std::count(direct.out.begin(), direct.out.end(), '\n'), 2);  // some rows
+  }
 }
 
 TEST(NamedColumns, AHeaderNamingColumnsWronglyIsAUsageError) {

@@ -123,7 +123,9 @@ void ExpectSame(const WetBulbChoice& got, const Expected& expected) {
 // ends.
 TEST(WetBulbForRelativeHumidity, AgreesWithAWalkOverEveryPosition) {
   const std::int16_t dries[] = {0, 1, 7, 100, 200, 333, 599, 600};
-  const double pressures[] = {101.325, 0, 95, 250, -300, 1e38};
+  // 1e5: only the positions next to the dry bulb show a humidity; 1e41: the
+  // vapour pressure of the others leaves the single-precision range.
+  const double pressures[] = {101.325, 0, 95, 250, -300, 1e38, 1e-300, 1e5, 1e41};
   for (const std::int16_t dry : dries) {
     for (const double pressure : pressures) {
       SCOPED_TRACE("dry " + std::to_string(dry) + ", pressure " + std::to_string(pressure));
@@ -157,6 +159,42 @@ TEST(WetBulbForRelativeHumidity, AgreesWithAWalkOverEveryPosition) {
         ASSERT_TRUE(given);
         ExpectSame(WetBulbForRelativeHumidity(dry, pressure, *given),
                    Reference(table, FractionOfValue(rh)));
+      }
+    }
+  }
+}
+
+// At every dry bulb, with the pressure that makes the humidity rise least
+// from one position to the next (0) and the standard one: the shown
+// humidity rises from position to position, never showing the same value
+// twice (a tie is then only ever between two neighbours), each position's
+// own value gives that position back, and the midpoint between two
+// neighbours gives the lower one.
+TEST(WetBulbForRelativeHumidity, GivesEveryPositionBackAtEveryDryBulb) {
+  for (const double pressure : {0.0, 101.325}) {
+    for (std::int16_t dry = psychro::kTemperatureBar.minimum; dry <= psychro::kTemperatureBar.maximum;
+         ++dry) {
+      const auto table = ShownTable(dry, pressure);
+      std::optional<long long> previous;
+      for (std::int16_t w = 0; w <= dry; ++w) {
+        const std::optional<long long> n = table[w];
+        if (!n) {
+          ASSERT_FALSE(previous) << "dry " << dry << ", wet " << w << ": no value above one";
+          continue;
+        }
+        const auto derive = [&](const std::string& text) {
+          return WetBulbForRelativeHumidity(dry, pressure, *GivenHumidity::FromText(text));
+        };
+        const WetBulbChoice own = derive(Hundredths(*n));
+        ASSERT_EQ(own.outcome, Outcome::kFound) << "dry " << dry << ", wet " << w;
+        ASSERT_EQ(own.wetPosition, w) << "dry " << dry << ", pressure " << pressure;
+        if (previous) {
+          ASSERT_LT(*previous, *n) << "dry " << dry << ", wet " << w;
+          const long long twice = *previous + *n;
+          const WetBulbChoice midpoint = derive(Hundredths(twice / 2, twice % 2 != 0 ? "5" : ""));
+          ASSERT_EQ(midpoint.wetPosition, w - 1) << "dry " << dry << ", wet " << w;
+        }
+        previous = n;
       }
     }
   }
@@ -249,6 +287,22 @@ TEST(GivenHumidity, KeepsTheExactValueOfTextsAndDoubles) {
   }
   for (const char* bad : {"", "abc", "50 %", "nan", "inf", ".", "1e", "1e+", "--1", "1..2", "1.2.3"}) {
     EXPECT_FALSE(GivenHumidity::FromText(bad)) << bad;
+  }
+  // Plain decimals, read at once, against the same texts with an exponent,
+  // which the general reading takes.
+  for (const std::string whole : {"", "0", "5", "51", "100", "000123", "999999999999999"}) {
+    for (const std::string fraction :
+         {"", ".", ".0", ".5", ".02", ".025", ".0250", ".02500001", ".0249999", ".999", ".005",
+          ".0050", ".00500000000000000000001", ".49", ".995", ".10"}) {
+      const std::string text = whole + fraction;
+      SCOPED_TRACE(text);
+      const std::optional<GivenHumidity> plain = GivenHumidity::FromText(text);
+      const std::optional<GivenHumidity> general = GivenHumidity::FromText(text + "e0");
+      ASSERT_EQ(plain.has_value(), general.has_value());
+      if (!plain) continue;
+      EXPECT_EQ(plain->wholeHundredths(), general->wholeHundredths());
+      EXPECT_EQ(plain->rest(), general->rest());
+    }
   }
   // Doubles by their binary value: 50.025 lies below the midpoint, 0.1 x
   // 100 above 10 hundredths, 50.125 exactly on a half.
