@@ -4,39 +4,28 @@
 // read them: each display less its pattern's blank, wholly one number; NaN
 // for a marker ("< 0", " *******").
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "fields/displayed_texts.h"
-#include "display/state_texts.h"
+#include "psychro/psychrometrics.h"
 
 namespace aerimon::python {
 
 // The number of one display; NaN where it reads none.
 double ShownNumber(std::string_view display);
 
-// The 14 numbers of each state in turn. The temperatures' displays follow
-// from their bar positions alone, the velocity's from its position and the
-// pressure's is the box text: those are read once per position or text.
-class ShownNumbers {
- public:
-  // Writes numbers[f] for every field f of the state.
-  void Read(const display::StateInputs& inputs, const display::StateTexts& texts,
-            std::array<double, output::kFieldCount>& numbers);
-
- private:
-  // The numbers of the displays of one bar position.
-  struct AtPosition {
-    std::int16_t position = -1;
-    std::array<double, 3> values{};
-  };
-  static constexpr std::size_t kPositions = 1024;  // more than any bar has
-  std::array<AtPosition, kPositions> temperatures_{}, velocities_{};
-  std::string pressureText_;
-  double pressure_ = 0;
-  bool pressureKnown_ = false;
-};
+// The 14 numbers of a state, each what ShownNumber reads from its display,
+// without writing the displays: a result shown through a pattern reads as
+// its shown integer (ShownScaledInteger) over the pattern's power of ten,
+// one correctly rounded division of exact numbers, which is the very double
+// its text reads; only a value no such integer holds (beyond 2^53, not
+// finite) has its text written and read. The temperatures' and the
+// velocity's numbers follow from their bar positions and are worked out
+// once per position; the pressure's is the one its box text reads, given.
+void ShownNumbersOf(std::int16_t dryPosition, std::int16_t wetPosition,
+                    std::int16_t velocityPosition, double shownPressure,
+                    const psychro::StateResults& results,
+                    std::array<double, output::kFieldCount>& numbers);
 
 }  // namespace aerimon::python

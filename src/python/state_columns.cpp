@@ -65,12 +65,16 @@ std::vector<Note> ComputeNumbers(const StateColumns& states, unsigned jobs,
                                  const NumberColumns& out) {
   std::vector<std::vector<Note>> notes(PartCount(states.count, jobs));
   RunInParts(states.count, jobs, [&](std::size_t part, std::size_t begin, std::size_t end) {
-    ShownNumbers shown;
     std::array<double, output::kFieldCount> numbers;
-    ForEachState(
+    ForEachStateRead(
         states, begin, end,
-        [&](std::size_t i, const display::StateInputs& inputs, const display::StateTexts& texts) {
-          shown.Read(inputs, texts, numbers);
+        [&](std::size_t i, const StateValues& state) {
+          // The numbers straight from the results: no display is written.
+          const psychro::StateResults results =
+              display::ResultsAt(state.dryPosition, state.wetPosition, state.velocityPosition,
+                                 state.pressure);
+          ShownNumbersOf(state.dryPosition, state.wetPosition, state.velocityPosition,
+                         state.shownPressure, results, numbers);
           for (std::size_t f = 0; f < numbers.size(); ++f) out[f][i] = numbers[f];
         },
         [&](std::size_t i, std::string&& message) {

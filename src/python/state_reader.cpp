@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "python/state_reader.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "batch/humidity_row.h"
+#include "psychro/bars.h"
+#include "python/shown_numbers.h"
 
 namespace aerimon::python {
 namespace {
@@ -23,24 +26,39 @@ std::uint64_t BitsOf(double value) {
   return bits;
 }
 
-}  // namespace
-
-StateReader::ValueMemo::ValueMemo(std::size_t states) {
-  // A power of two of sets, about one per state and at most kMaxSets, so
-  // that a call for a few states makes a small table.
-  std::size_t sets = 1;
-  while (sets < states && sets < kMaxSets) sets *= 2;
-  slots_.resize(2 * sets);
-  older_.resize(sets);
-  mask_ = sets - 1;
+// The position of the bar whose value is exactly `value` (value ==
+// BarValue(p)), or -1 where there is none. The shortest text of such a
+// value is the position's own decimal ("20.1", "35"), which the row rules
+// take to that very position; a negative zero is left to them.
+int ExactBarPosition(double value, const psychro::BarRange& bar) {
+  if (std::signbit(value)) return -1;
+  const double tenths = value * 10;
+  if (!(tenths >= bar.minimum && tenths <= bar.maximum)) return -1;
+  const int position = static_cast<int>(tenths + 0.5);
+  return psychro::BarValue(static_cast<std::int16_t>(position)) == value ? position : -1;
 }
 
+}  // namespace
+
+template <typename Reading>
+StateReader::ValueMemo<Reading>::ValueMemo(std::size_t states) {
+  // A power of two of sets, about one per state and at most kMaxSets, so
+  // that a call for a few states makes a small table.
+  sets_ = 1;
+  while (sets_ < states && sets_ < kMaxSets) sets_ *= 2;
+}
+
+template <typename Reading>
 template <typename ReadValue>
-const StateReader::ValueReading& StateReader::ValueMemo::Get(double value, ReadValue&& read) {
+const Reading& StateReader::ValueMemo<Reading>::Get(double value, ReadValue&& read) {
+  if (slots_.empty()) {
+    slots_.resize(2 * sets_);
+    older_.resize(sets_);
+  }
   const std::uint64_t bits = BitsOf(value);
   // The low bits of a decimal number's double vary little; mix them all.
   const std::uint64_t mixed = (bits ^ (bits >> 29)) * 0x9e3779b97f4a7c15ULL;
-  const std::size_t set = (mixed >> 32) & mask_;
+  const std::size_t set = (mixed >> 32) & (sets_ - 1);
   for (std::size_t way = 0; way < 2; ++way) {
     Slot& slot = slots_[2 * set + way];
     if (slot.used && slot.bits == bits) {
@@ -62,10 +80,10 @@ StateReader::StateReader(const StateColumns& states, std::size_t count)
       numbersOnly_(states.humidityKind == cli::HumidityKind::kWetBulb && states.dry.numeric() &&
                    states.humidity.numeric() && states.pressure.numeric() &&
                    states.velocity.numeric()),
-      dry_(numbersOnly_ ? count : 0),
-      wet_(numbersOnly_ ? count : 0),
-      pressure_(numbersOnly_ ? count : 0),
-      velocity_(numbersOnly_ ? count : 0) {}
+      dry_(count),
+      wet_(count),
+      velocity_(count),
+      pressure_(count) {}
 
 namespace {
 
@@ -79,60 +97,75 @@ cli::StateReading ReadAlone(double value, Row&& row) {
 
 }  // namespace
 
-const StateReader::ValueReading& StateReader::Dry(double value) {
+StateReader::Position StateReader::Dry(double value) {
+  if (const int position = ExactBarPosition(value, psychro::kTemperatureBar); position >= 0) {
+    return {true, static_cast<std::int16_t>(position)};
+  }
   return dry_.Get(value, [](double v) {
     const cli::StateReading reading = ReadAlone(v, [](std::string_view text) {
       return cli::TypedState{text, kAnyWet, kAnyPressure, kAnyVelocity};
     });
-    return ValueReading{!reading.error, reading.inputs.dryPosition, {}};
+    return Position{!reading.error, reading.inputs.dryPosition};
   });
 }
 
-const StateReader::ValueReading& StateReader::Wet(double value) {
+StateReader::Position StateReader::Wet(double value) {
+  if (const int position = ExactBarPosition(value, psychro::kTemperatureBar); position >= 0) {
+    return {true, static_cast<std::int16_t>(position)};
+  }
   return wet_.Get(value, [](double v) {
     const cli::StateReading reading = ReadAlone(v, [](std::string_view text) {
       return cli::TypedState{kAnyDry, text, kAnyPressure, kAnyVelocity};
     });
-    return ValueReading{!reading.error, reading.inputs.wetPosition, {}};
+    return Position{!reading.error, reading.inputs.wetPosition};
   });
 }
 
-const StateReader::ValueReading& StateReader::Pressure(double value) {
+const StateReader::PressureValue& StateReader::Pressure(double value) {
   return pressure_.Get(value, [](double v) {
     cli::StateReading reading = ReadAlone(v, [](std::string_view text) {
       return cli::TypedState{kAnyDry, kAnyWet, text, kAnyVelocity};
     });
-    return ValueReading{!reading.error, 0, std::move(reading.inputs.pressureText)};
+    if (reading.error) return PressureValue{};
+    const display::PressureReading pressure = display::ReadPressureText(reading.inputs.pressureText);
+    const double shown = ShownNumber(reading.inputs.pressureText);
+    return PressureValue{true, std::move(reading.inputs.pressureText), pressure, shown};
   });
 }
 
-const StateReader::ValueReading& StateReader::Velocity(double value) {
+StateReader::Position StateReader::Velocity(double value) {
+  if (const int position = ExactBarPosition(value, psychro::kVelocityBar); position >= 0) {
+    return {true, static_cast<std::int16_t>(position)};
+  }
   return velocity_.Get(value, [](double v) {
     const cli::StateReading reading = ReadAlone(v, [](std::string_view text) {
       return cli::TypedState{kAnyDry, kAnyWet, kAnyPressure, text};
     });
-    return ValueReading{!reading.error, reading.inputs.velocityPosition, {}};
+    return Position{!reading.error, reading.inputs.velocityPosition};
   });
 }
 
-const display::StateInputs* StateReader::Read(std::size_t index, std::string* refusal) {
+const StateValues* StateReader::Read(std::size_t index, std::string* refusal) {
   if (!numbersOnly_) return ReadRow(index, refusal);
-  const ValueReading& dry = Dry(states_.dry.NumberAt(index));
-  const ValueReading& wet = Wet(states_.humidity.NumberAt(index));
-  const ValueReading& pressure = Pressure(states_.pressure.NumberAt(index));
-  const ValueReading& velocity = Velocity(states_.velocity.NumberAt(index));
+  const Position dry = Dry(states_.dry.NumberAt(index));
+  const Position wet = Wet(states_.humidity.NumberAt(index));
+  const Position velocity = Velocity(states_.velocity.NumberAt(index));
+  const PressureValue& pressure = Pressure(states_.pressure.NumberAt(index));
   if (!dry.taken || !wet.taken || !pressure.taken || !velocity.taken ||
       wet.position > dry.position) {
     return ReadRow(index, refusal);
   }
-  inputs_.dryPosition = dry.position;
-  inputs_.wetPosition = wet.position;
-  inputs_.velocityPosition = velocity.position;
-  if (inputs_.pressureText != pressure.pressureText) inputs_.pressureText = pressure.pressureText;
-  return &inputs_;
+  values_.dryPosition = dry.position;
+  values_.wetPosition = wet.position;
+  values_.velocityPosition = velocity.position;
+  // The memo's slot stays as it is until the next call.
+  values_.pressureText = pressure.text;
+  values_.pressure = pressure.pressure;
+  values_.shownPressure = pressure.shown;
+  return &values_;
 }
 
-const display::StateInputs* StateReader::ReadRow(std::size_t index, std::string* refusal) {
+const StateValues* StateReader::ReadRow(std::size_t index, std::string* refusal) {
   std::array<char, 32> dry, humidity, pressure, velocity;
   const cli::TypedState typed{states_.dry.TypedAt(index, dry), {},
                               states_.pressure.TypedAt(index, pressure),
@@ -143,8 +176,20 @@ const display::StateInputs* StateReader::ReadRow(std::size_t index, std::string*
     *refusal = std::move(*reading.error);
     return nullptr;
   }
-  inputs_ = std::move(reading.inputs);
-  return &inputs_;
+  values_.dryPosition = reading.inputs.dryPosition;
+  values_.wetPosition = reading.inputs.wetPosition;
+  values_.velocityPosition = reading.inputs.velocityPosition;
+  // A batch's rows mostly share their pressure: its text is read once.
+  if (!rowPressureKnown_ || rowPressureText_ != reading.inputs.pressureText) {
+    rowPressureText_ = std::move(reading.inputs.pressureText);
+    rowPressure_ = display::ReadPressureText(rowPressureText_);
+    rowShownPressure_ = ShownNumber(rowPressureText_);
+    rowPressureKnown_ = true;
+  }
+  values_.pressureText = rowPressureText_;
+  values_.pressure = rowPressure_;
+  values_.shownPressure = rowShownPressure_;
+  return &values_;
 }
 
 }  // namespace aerimon::python
