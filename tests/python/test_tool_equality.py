@@ -112,6 +112,35 @@ def test_frame_appends_the_same_numbers():
         assert_same_bits(out[name].to_numpy(), figures[name], name)
 
 
+def _own_columns(columns):
+    """Two states with columns of several dtypes beside the temperatures,
+    named `columns`, and a repeated index."""
+    df = pd.DataFrame({"a": [20.0, 31.5], "b": [14.0, 20.1], "c": ["x", "y"],
+                       "d": pd.array([1, None], dtype="Int64")}, index=[5, 5])
+    df.columns = columns
+    return df
+
+
+@pytest.mark.parametrize("df", [
+    _own_columns(["t", "tw", "site", "count"]),
+    _own_columns(["t", "tw", "site", "site"]),  # a name twice
+    _own_columns(["t", "tw", 2, 3.5]),  # names that are not text
+    _own_columns(pd.CategoricalIndex(["t", "tw", "site", "count"])),
+], ids=["names", "repeated_name", "numbered", "categorical_names"])
+def test_frame_keeps_the_frames_own_columns(df):
+    # df's columns, their dtypes and its index as they were, the computed
+    # ones after them, and nothing shared with df.
+    t, tw = df.columns[0], df.columns[1]
+    out = aerimon.frame(df, t, tw)
+    numbers = aerimon.compute(df[t].to_numpy(), df[tw].to_numpy())
+    appended = pd.DataFrame({name: numbers[name] for name in list(aerimon.COLUMNS) + ["note"]},
+                            index=df.index)
+    pd.testing.assert_frame_equal(out, pd.concat([df, appended], axis=1))
+    before = df.copy()
+    out.iloc[0, 0], out.iloc[0, 2], out.iloc[0, 3] = -1.0, "z", 7
+    pd.testing.assert_frame_equal(df, before)
+
+
 def test_arguments_broadcast():
     # One wet bulb per column, one pressure per row: the same as each state
     # given alone.

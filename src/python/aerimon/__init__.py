@@ -268,9 +268,16 @@ def frame(df, dry="dry", wet="wet", *, rh=None, dew=None, pressure=STANDARD_PRES
         figures, _ = _core.reference(*inputs, count, jobs)
         computed.update(figures)
     computed["note"] = _notes(notes, count)
-    appended = pandas.DataFrame({prefix + name: computed[name] for name in names},
-                                index=df.index, copy=False)
-    return pandas.concat([df, appended], axis=1)
+    appended = {prefix + name: computed[name] for name in names}
+    if df.columns.is_unique and df.columns.dtype == object and \
+            not isinstance(df.columns, pandas.MultiIndex):
+        # The new frame takes the computed arrays as they are, beside a copy
+        # of df's own columns (concatenating would copy every column again:
+        # for a million rows, 150 MB more to write).
+        own = df.copy()
+        return pandas.DataFrame({**{name: own[name] for name in own.columns}, **appended},
+                                index=own.index, copy=False)
+    return pandas.concat([df, pandas.DataFrame(appended, index=df.index, copy=False)], axis=1)
 
 
 # ---------------------------------------------------------------- charts
