@@ -1,5 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The figures of bench/python/run: bench.py BUILD_DIR WORK_DIR JOBS ROUNDS."""
+"""The figures of bench/python/run:
+
+    bench.py BUILD_DIR WORK_DIR JOBS ROUNDS    the timed figures
+    bench.py --write-states FILE COUNT         COUNT of the states, for the
+                                               engine loop under callgrind
+    bench.py --compute COUNT                   aerimon.compute on them, once
+"""
 import os
 import random
 import statistics
@@ -15,15 +21,23 @@ import aerimon
 COUNT = 1_000_000
 
 
-def states():
-    """A million states as hourly weather data holds them: temperatures in
-    tenths, the pressure in hundredths of a kPa, the velocity in tenths."""
+def states(count=COUNT):
+    """States as hourly weather data holds them: temperatures in tenths, the
+    pressure in hundredths of a kPa, the velocity in tenths."""
     rng = np.random.default_rng(2026)
-    dry = np.round(rng.uniform(0, 60, COUNT), 1)
-    wet = np.floor(dry * rng.uniform(0.2, 1, COUNT) * 10) / 10
-    pressure = np.round(rng.uniform(95, 103, COUNT), 2)
-    velocity = np.round(rng.uniform(0, 10, COUNT), 1)
+    dry = np.round(rng.uniform(0, 60, count), 1)
+    wet = np.floor(dry * rng.uniform(0.2, 1, count) * 10) / 10
+    pressure = np.round(rng.uniform(95, 103, count), 2)
+    velocity = np.round(rng.uniform(0, 10, count), 1)
     return dry, wet, pressure, velocity
+
+
+def write_states(path, columns):
+    """The file the engine loop reads: the count, then each column's doubles."""
+    with open(path, "wb") as f:
+        f.write(np.uint64(len(columns[0])).tobytes())
+        for column in columns:
+            f.write(np.ascontiguousarray(column).tobytes())
 
 
 def main():
@@ -32,10 +46,7 @@ def main():
     loop = os.path.join(build, "bench/python/aerimon-bench-python-loop")
     dry, wet, pressure, velocity = columns = states()
     binary = os.path.join(work, "states.bin")
-    with open(binary, "wb") as f:
-        f.write(np.uint64(COUNT).tobytes())
-        for column in columns:
-            f.write(np.ascontiguousarray(column).tobytes())
+    write_states(binary, columns)
     rows = os.path.join(work, "rows.csv")
     with open(rows, "w") as f:
         f.write("dry,wet,pressure,velocity\n")
@@ -72,6 +83,11 @@ def main():
     }
     times = {name: [] for name in cases}
     order = list(cases)
+    # Each case once beforehand, untimed: the first call of a case is the
+    # first to touch its memory, which costs more on some machines than all
+    # the computing.
+    for name in order:
+        cases[name]()
     for _ in range(rounds):
         random.shuffle(order)  # the cases take turns, in a new order each round
         for name in order:
@@ -98,4 +114,10 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1] == "--write-states":
+        write_states(sys.argv[2], states(int(sys.argv[3])))
+    elif sys.argv[1] == "--compute":
+        dry, wet, pressure, velocity = states(int(sys.argv[2]))
+        aerimon.compute(dry, wet, pressure=pressure, velocity=velocity)
+    else:
+        main()
