@@ -2,6 +2,7 @@
 #include "python/state_columns.h"
 
 #include <cmath>
+#include <atomic>
 #include <exception>
 #include <limits>
 #include <thread>
@@ -15,29 +16,55 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Runs work(part, begin, end) over `count` states cut into at most `jobs`
-// runs of consecutive states, one thread each; the calling thread takes the
-// first. Any exception is thrown again once every thread has ended.
-template <typename Work>
-void RunInParts(std::size_t count, unsigned jobs, Work&& work) {
-  const std::size_t parts =
-      std::max<std::size_t>(1, std::min<std::size_t>(jobs == 0 ? 1 : jobs, count));
-  std::vector<std::exception_ptr> failures(parts);
-  auto run = [&](std::size_t part) {
+// The states cut into runs of consecutive states: one for a single thread,
+// else many per thread, which the threads take in turn as each becomes free,
+// so that a thread slowed by other work on its core takes fewer of them.
+class Chunks {
+ public:
+  Chunks(std::size_t states, unsigned jobs)
+      : states_(states),
+        threads_(std::max<std::size_t>(1, std::min<std::size_t>(jobs == 0 ? 1 : jobs, states))),
+        count_(threads_ == 1 ? 1 : std::min(states, threads_ * kPerThread)) {}
+  std::size_t threads() const { return threads_; }
+  std::size_t count() const { return count_; }
+  std::size_t Begin(std::size_t chunk) const { return states_ * chunk / count_; }
+  std::size_t End(std::size_t chunk) const { return states_ * (chunk + 1) / count_; }
+  // About the states one thread computes, to size what it keeps.
+  std::size_t PerThread() const { return states_ / threads_ + 1; }
+
+ private:
+  static constexpr std::size_t kPerThread = 16;
+  std::size_t states_, threads_, count_;
+};
+
+// Runs the chunks on chunks.threads() threads, the calling thread one of
+// them. makeWorker() is called once on each thread and gives what that
+// thread runs each chunk it takes with: worker(chunk, begin, end). Any
+// exception ends the run (the chunks not yet taken are left) and is thrown
+// again once every thread has ended.
+template <typename MakeWorker>
+void RunInChunks(const Chunks& chunks, MakeWorker&& makeWorker) {
+  std::atomic<std::size_t> next{0};
+  std::vector<std::exception_ptr> failures(chunks.threads());
+  auto run = [&](std::size_t thread) {
     try {
-      work(part, count * part / parts, count * (part + 1) / parts);
+      auto worker = makeWorker();
+      for (std::size_t chunk = next++; chunk < chunks.count(); chunk = next++) {
+        worker(chunk, chunks.Begin(chunk), chunks.End(chunk));
+      }
     } catch (...) {
-      failures[part] = std::current_exception();
+      failures[thread] = std::current_exception();
+      next = chunks.count();
     }
   };
   std::vector<std::thread> threads;
-  threads.reserve(parts - 1);
+  threads.reserve(chunks.threads() - 1);
   try {
-    for (std::size_t part = 1; part < parts; ++part) threads.emplace_back(run, part);
+    for (std::size_t thread = 1; thread < chunks.threads(); ++thread) {
+      threads.emplace_back(run, thread);
+    }
   } catch (...) {
-    // No more threads to be had: the parts without one run here after the
-    // first.
-    for (std::size_t part = threads.size() + 1; part < parts; ++part) run(part);
+    // No more threads to be had: those there are take every chunk.
   }
   run(0);
   for (std::thread& thread : threads) thread.join();
@@ -46,75 +73,78 @@ void RunInParts(std::size_t count, unsigned jobs, Work&& work) {
   }
 }
 
-// The notes of every part, in state order.
-std::vector<Note> Joined(std::vector<std::vector<Note>>& parts) {
+// The notes of every chunk, in state order.
+std::vector<Note> Joined(std::vector<std::vector<Note>>& chunks) {
   std::vector<Note> notes;
-  for (std::vector<Note>& part : parts) {
-    for (Note& note : part) notes.push_back(std::move(note));
+  for (std::vector<Note>& chunk : chunks) {
+    for (Note& note : chunk) notes.push_back(std::move(note));
   }
   return notes;
-}
-
-std::size_t PartCount(std::size_t count, unsigned jobs) {
-  return std::max<std::size_t>(1, std::min<std::size_t>(jobs == 0 ? 1 : jobs, count));
 }
 
 }  // namespace
 
 std::vector<Note> ComputeNumbers(const StateColumns& states, unsigned jobs,
                                  const NumberColumns& out) {
-  std::vector<std::vector<Note>> notes(PartCount(states.count, jobs));
-  RunInParts(states.count, jobs, [&](std::size_t part, std::size_t begin, std::size_t end) {
-    std::array<double, output::kFieldCount> numbers;
-    ForEachStateRead(
-        states, begin, end,
-        [&](std::size_t i, const StateValues& state) {
-          // The numbers straight from the results: no display is written.
-          const psychro::StateResults results =
-              display::ResultsAt(state.dryPosition, state.wetPosition, state.velocityPosition,
-                                 state.pressure);
-          ShownNumbersOf(state.dryPosition, state.wetPosition, state.velocityPosition,
-                         state.shownPressure, results, numbers);
-          for (std::size_t f = 0; f < numbers.size(); ++f) out[f][i] = numbers[f];
-        },
-        [&](std::size_t i, std::string&& message) {
-          for (double* column : out) column[i] = kNaN;
-          notes[part].push_back({i, std::move(message)});
-        });
+  const Chunks chunks(states.count, jobs);
+  std::vector<std::vector<Note>> notes(chunks.count());
+  RunInChunks(chunks, [&] {
+    return [&, reader = StateReader(states, chunks.PerThread())](
+               std::size_t chunk, std::size_t begin, std::size_t end) mutable {
+      std::array<double, output::kFieldCount> numbers;
+      ForEachStateRead(
+          reader, begin, end,
+          [&](std::size_t i, const StateValues& state) {
+            // The numbers straight from the results: no display is written.
+            const psychro::StateResults results =
+                display::ResultsAt(state.dryPosition, state.wetPosition, state.velocityPosition,
+                                   state.pressure);
+            ShownNumbersOf(state.dryPosition, state.wetPosition, state.velocityPosition,
+                           state.shownPressure, results, numbers);
+            for (std::size_t f = 0; f < numbers.size(); ++f) out[f][i] = numbers[f];
+          },
+          [&](std::size_t i, std::string&& message) {
+            for (double* column : out) column[i] = kNaN;
+            notes[chunk].push_back({i, std::move(message)});
+          });
+    };
   });
   return Joined(notes);
 }
 
 std::vector<Note> ComputeTexts(const StateColumns& states, unsigned jobs, TextColumns& out) {
-  const std::size_t partCount = PartCount(states.count, jobs);
-  std::vector<std::vector<Note>> notes(partCount);
-  std::vector<TextColumns> parts(partCount);
-  RunInParts(states.count, jobs, [&](std::size_t part, std::size_t begin, std::size_t end) {
-    TextColumns& columns = parts[part];
-    for (TextColumn& column : columns) column.ends.reserve(end - begin);
-    auto close = [&columns] {
-      for (TextColumn& column : columns) {
-        column.ends.push_back(column.chars.size());
-      }
+  const Chunks chunks(states.count, jobs);
+  std::vector<std::vector<Note>> notes(chunks.count());
+  std::vector<TextColumns> parts(chunks.count());
+  RunInChunks(chunks, [&] {
+    return [&, reader = StateReader(states, chunks.PerThread())](
+               std::size_t chunk, std::size_t begin, std::size_t end) mutable {
+      TextColumns& columns = parts[chunk];
+      for (TextColumn& column : columns) column.ends.reserve(end - begin);
+      auto close = [&columns] {
+        for (TextColumn& column : columns) {
+          column.ends.push_back(column.chars.size());
+        }
+      };
+      ForEachState(
+          reader, begin, end,
+          [&](std::size_t, const display::StateInputs& inputs, const display::StateTexts& texts) {
+            const auto displays = cli::StateDisplays(inputs, texts);
+            for (std::size_t f = 0; f < displays.size(); ++f) {
+              TextColumn& column = columns[f];
+              const std::size_t before = column.chars.size();
+              cli::AppendWithoutPatternBlank(column.chars, displays[f]);
+              column.widest = std::max(column.widest, column.chars.size() - before);
+            }
+            close();
+          },
+          [&](std::size_t i, std::string&& message) {
+            close();
+            notes[chunk].push_back({i, std::move(message)});
+          });
     };
-    ForEachState(
-        states, begin, end,
-        [&](std::size_t, const display::StateInputs& inputs, const display::StateTexts& texts) {
-          const auto displays = cli::StateDisplays(inputs, texts);
-          for (std::size_t f = 0; f < displays.size(); ++f) {
-            TextColumn& column = columns[f];
-            const std::size_t before = column.chars.size();
-            cli::AppendWithoutPatternBlank(column.chars, displays[f]);
-            column.widest = std::max(column.widest, column.chars.size() - before);
-          }
-          close();
-        },
-        [&](std::size_t i, std::string&& message) {
-          close();
-          notes[part].push_back({i, std::move(message)});
-        });
   });
-  // The parts one after another; the offsets of each part move by the
+  // The chunks one after another; the offsets of each chunk move by the
   // characters before it.
   for (std::size_t f = 0; f < out.size(); ++f) {
     TextColumn& column = out[f];
@@ -133,24 +163,28 @@ std::vector<Note> ComputeTexts(const StateColumns& states, unsigned jobs, TextCo
 
 std::vector<Note> ComputeReference(const StateColumns& states, unsigned jobs,
                                    const ReferenceColumns& out) {
-  std::vector<std::vector<Note>> notes(PartCount(states.count, jobs));
-  RunInParts(states.count, jobs, [&](std::size_t part, std::size_t begin, std::size_t end) {
-    ForEachState(
-        states, begin, end,
-        [&](std::size_t i, const display::StateInputs& inputs, const display::StateTexts& texts) {
-          // The numbers the tool's reference fields read.
-          const cli::Comparisons comparisons = cli::Compare(inputs, texts);
-          for (std::size_t q = 0; q < cli::kComparedCount; ++q) {
-            const cli::ComparedTexts written =
-                cli::WriteComparison(cli::kCompared[q].quantity, comparisons[q]);
-            out[q][i] = TextToNumber(written.reference).value_or(kNaN);
-            out[cli::kComparedCount + q][i] = TextToNumber(written.difference).value_or(kNaN);
-          }
-        },
-        [&](std::size_t i, std::string&& message) {
-          for (double* column : out) column[i] = kNaN;
-          notes[part].push_back({i, std::move(message)});
-        });
+  const Chunks chunks(states.count, jobs);
+  std::vector<std::vector<Note>> notes(chunks.count());
+  RunInChunks(chunks, [&] {
+    return [&, reader = StateReader(states, chunks.PerThread())](
+               std::size_t chunk, std::size_t begin, std::size_t end) mutable {
+      ForEachState(
+          reader, begin, end,
+          [&](std::size_t i, const display::StateInputs& inputs, const display::StateTexts& texts) {
+            // The numbers the tool's reference fields read.
+            const cli::Comparisons comparisons = cli::Compare(inputs, texts);
+            for (std::size_t q = 0; q < cli::kComparedCount; ++q) {
+              const cli::ComparedTexts written =
+                  cli::WriteComparison(cli::kCompared[q].quantity, comparisons[q]);
+              out[q][i] = TextToNumber(written.reference).value_or(kNaN);
+              out[cli::kComparedCount + q][i] = TextToNumber(written.difference).value_or(kNaN);
+            }
+          },
+          [&](std::size_t i, std::string&& message) {
+            for (double* column : out) column[i] = kNaN;
+            notes[chunk].push_back({i, std::move(message)});
+          });
+    };
   });
   return Joined(notes);
 }

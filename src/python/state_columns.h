@@ -53,10 +53,11 @@ struct TextColumn {
 using TextColumns = std::array<TextColumn, output::kFieldCount>;
 
 // Each computes every state, on `jobs` threads (at most one per state; the
-// calling thread is one of them), and gives the refused states' notes in
-// state order. Every state is computed alone, so the results are the same
-// for any number of jobs. An exception on any thread (memory running out)
-// is thrown here once all threads have ended.
+// calling thread is one of them) that take runs of consecutive states in
+// turn, and gives the refused states' notes in state order. Every state is
+// computed alone, so the results are the same for any number of jobs. An
+// exception on any thread (memory running out) is thrown here once all
+// threads have ended.
 std::vector<Note> ComputeNumbers(const StateColumns& states, unsigned jobs,
                                  const NumberColumns& out);
 std::vector<Note> ComputeTexts(const StateColumns& states, unsigned jobs, TextColumns& out);

@@ -106,11 +106,10 @@ class StateReader {
 
 // Calls computed(index, values) for every state the row rules take and
 // refused(index, message) for every other, in state order, over the states
-// [begin, end).
+// [begin, end) of the reader's columns.
 template <typename Computed, typename Refused>
-void ForEachStateRead(const StateColumns& states, std::size_t begin, std::size_t end,
+void ForEachStateRead(StateReader& reader, std::size_t begin, std::size_t end,
                       Computed&& computed, Refused&& refused) {
-  StateReader reader(states, end - begin);
   std::string refusal;
   for (std::size_t i = begin; i < end; ++i) {
     if (const StateValues* values = reader.Read(i, &refusal)) {
@@ -123,11 +122,11 @@ void ForEachStateRead(const StateColumns& states, std::size_t begin, std::size_t
 
 // The same with each state's inputs and texts: computed(index, inputs, texts).
 template <typename Computed, typename Refused>
-void ForEachState(const StateColumns& states, std::size_t begin, std::size_t end,
-                  Computed&& computed, Refused&& refused) {
+void ForEachState(StateReader& reader, std::size_t begin, std::size_t end, Computed&& computed,
+                  Refused&& refused) {
   display::StateInputs inputs{};
   ForEachStateRead(
-      states, begin, end,
+      reader, begin, end,
       [&](std::size_t i, const StateValues& values) {
         inputs.dryPosition = values.dryPosition;
         inputs.wetPosition = values.wetPosition;
@@ -139,6 +138,13 @@ void ForEachState(const StateColumns& states, std::size_t begin, std::size_t end
                                                      values.velocityPosition, values.pressure)));
       },
       refused);
+}
+
+template <typename Computed, typename Refused>
+void ForEachState(const StateColumns& states, std::size_t begin, std::size_t end,
+                  Computed&& computed, Refused&& refused) {
+  StateReader reader(states, end - begin);
+  ForEachState(reader, begin, end, computed, refused);
 }
 
 }  // namespace aerimon::python
