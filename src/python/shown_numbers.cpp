@@ -62,7 +62,8 @@ bool ReadDecimal(std::string_view text, double& value) {
 // decimals, and a minus sign where the value is negative and the integer
 // not 0. False where the text has to be written and read.
 template <typename Number>
-bool ShownThroughPattern(Number value, const NumberPattern& pattern, double& number) {
+[[gnu::always_inline]] inline bool ShownThroughPattern(Number value, const NumberPattern& pattern,
+                                                   double& number) {
   unsigned long long shown;
   if (!ShownScaledInteger(value, pattern.decimals(), shown)) return false;
   if (shown == 0) {

@@ -48,9 +48,12 @@ StateReader::ValueMemo<Reading>::ValueMemo(std::size_t states) {
   while (sets_ < states && sets_ < kMaxSets) sets_ *= 2;
 }
 
+// Apart from the reading of a row, which then stays short: most numbers of a
+// temperature or the velocity need no memo at all.
 template <typename Reading>
 template <typename ReadValue>
-const Reading& StateReader::ValueMemo<Reading>::Get(double value, ReadValue&& read) {
+[[gnu::noinline]] const Reading& StateReader::ValueMemo<Reading>::Get(double value,
+                                                                      ReadValue&& read) {
   if (slots_.empty()) {
     slots_.resize(2 * sets_);
     older_.resize(sets_);
@@ -97,7 +100,7 @@ cli::StateReading ReadAlone(double value, Row&& row) {
 
 }  // namespace
 
-StateReader::Position StateReader::Dry(double value) {
+[[gnu::always_inline]] inline StateReader::Position StateReader::Dry(double value) {
   if (const int position = ExactBarPosition(value, psychro::kTemperatureBar); position >= 0) {
     return {true, static_cast<std::int16_t>(position)};
   }
@@ -109,7 +112,7 @@ StateReader::Position StateReader::Dry(double value) {
   });
 }
 
-StateReader::Position StateReader::Wet(double value) {
+[[gnu::always_inline]] inline StateReader::Position StateReader::Wet(double value) {
   if (const int position = ExactBarPosition(value, psychro::kTemperatureBar); position >= 0) {
     return {true, static_cast<std::int16_t>(position)};
   }
@@ -133,7 +136,7 @@ const StateReader::PressureValue& StateReader::Pressure(double value) {
   });
 }
 
-StateReader::Position StateReader::Velocity(double value) {
+[[gnu::always_inline]] inline StateReader::Position StateReader::Velocity(double value) {
   if (const int position = ExactBarPosition(value, psychro::kVelocityBar); position >= 0) {
     return {true, static_cast<std::int16_t>(position)};
   }
