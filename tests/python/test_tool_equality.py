@@ -112,6 +112,19 @@ def test_frame_appends_the_same_numbers():
         assert_same_bits(out[name].to_numpy(), figures[name], name)
 
 
+def test_frame_of_one_block_of_numbers():
+    # A frame made from one 2-D array holds its columns strided, with NaN
+    # for a missing value: read as the same numbers.
+    dry, wet, _, _ = random_states(500, 11)
+    dry[3] = np.nan
+    df = pd.DataFrame(np.column_stack([dry, wet]), columns=["t", "tw"])
+    out = aerimon.frame(df, "t", "tw")
+    numbers = aerimon.compute(dry, wet)
+    for name in aerimon.COLUMNS:
+        assert_same_bits(out[name].to_numpy(), numbers[name], name)
+    assert out["note"][3] != "" and list(out["note"]) == list(numbers["note"])
+
+
 def _own_columns(columns):
     """Two states with columns of several dtypes beside the temperatures,
     named `columns`, and a repeated index."""

@@ -194,6 +194,10 @@ def _column(name, values):
         dtype = values.dtype
         if isinstance(dtype, pandas.CategoricalDtype):
             values, dtype = values.astype(object), np.dtype(object)
+        if dtype == np.float64:
+            # The column's own array where it lies contiguous (a missing
+            # value is NaN already); a copy only where it does not.
+            return np.ascontiguousarray(values.to_numpy())
         if dtype.kind in "iuf":
             # numpy and pandas' nullable numbers alike; a missing value is NaN.
             return values.to_numpy(dtype=np.float64, na_value=np.nan)
