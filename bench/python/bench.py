@@ -93,6 +93,8 @@ def main():
         for name in order:
             times[name].append(cases[name]())
     t = {name: statistics.median(values) for name, values in times.items()}
+    for name, values in times.items():
+        print(f"{name}: " + " ".join(f"{v * 1000:.0f}" for v in values) + " ms", file=sys.stderr)
 
     def row(figure, measured, reference, ratio, target, met):
         print(f"| {figure} | {measured} | {reference} | {ratio:.2f} | {target} | "
