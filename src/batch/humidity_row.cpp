@@ -105,9 +105,13 @@ std::string_view HumidityName(HumidityKind kind) {
 
 std::optional<std::int16_t> DerivedWetBulb(HumidityKind kind, std::string_view humidity,
                                            std::int16_t dryPosition, double pressure) {
-  const GivenReading given = ReadGiven(kind, humidity, dryPosition);
-  if (!given.exact) return std::nullopt;
-  const WetBulbChoice choice = WetBulbForRelativeHumidity(dryPosition, pressure, *given.exact);
+  // A plain decimal relative humidity, as nearly every one is, read at
+  // once; any other humidity as the row's general reading reads it.
+  std::optional<GivenHumidity> given;
+  if (kind == HumidityKind::kRelativeHumidity) given = GivenHumidity::FromPlainDecimal(humidity);
+  if (!given) given = ReadGiven(kind, humidity, dryPosition).exact;
+  if (!given) return std::nullopt;
+  const WetBulbChoice choice = WetBulbForRelativeHumidity(dryPosition, pressure, *given);
   if (choice.outcome != WetBulbChoice::Outcome::kFound) return std::nullopt;
   return choice.wetPosition;
 }

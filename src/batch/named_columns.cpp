@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/named_columns.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "batch/humidity_row.h"
@@ -45,6 +47,27 @@ std::string_view NameOf(Known column) {
     if (known.column == column) return known.name;
   }
   return {};
+}
+
+// The first eight bytes of a text (fewer where it is shorter, the rest 0),
+// the first byte the lowest.
+std::uint64_t EightBytes(std::string_view text) {
+  std::uint64_t word = 0;
+  if (text.size() >= 8 && std::endian::native == std::endian::little) {
+    std::memcpy(&word, text.data(), 8);
+    return word;
+  }
+  for (std::size_t i = 0; i < text.size() && i < 8; ++i) {
+    word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  }
+  return word;
+}
+
+// The top bit of each byte of `word` that is `byte` (and of no other).
+std::uint64_t BytesEqual(std::uint64_t word, char byte) {
+  constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+  const std::uint64_t x = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(byte));
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
 }  // namespace
@@ -180,36 +203,46 @@ std::string NamedColumnsForm::LeadingColumns() const {
 }
 
 bool NamedColumnsForm::ProcessPlain(std::string_view line, RowBuilder& row) const {
+  // The fields' ends, found in one pass that also makes sure there is no
+  // quote.
   constexpr std::size_t kMostFields = 16;
-  if (layout_.fieldCount > kMostFields || line.find('"') != std::string_view::npos) return false;
-  std::string_view fields[kMostFields];
+  if (layout_.fieldCount > kMostFields) return false;
+  std::uint32_t ends[kMostFields];
   std::size_t count = 0;
-  for (std::size_t start = 0;;) {
-    if (count == layout_.fieldCount) return false;
-    const std::size_t comma = line.find(',', start);
-    fields[count++] = line.substr(start, comma == std::string_view::npos ? comma : comma - start);
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
+  // Eight bytes at a time, each comma and quote marked by its byte's top
+  // bit.
+  for (std::size_t at = 0; at < line.size(); at += 8) {
+    const std::uint64_t word = EightBytes(line.substr(at));
+    if (BytesEqual(word, '"') != 0) return false;
+    for (std::uint64_t commas = BytesEqual(word, ','); commas != 0; commas &= commas - 1) {
+      if (count + 1 == layout_.fieldCount) return false;
+      ends[count++] = static_cast<std::uint32_t>(at + std::countr_zero(commas) / 8);
+    }
   }
+  ends[count++] = static_cast<std::uint32_t>(line.size());
   if (count != layout_.fieldCount) return false;
+  const auto field = [&](std::size_t index) {
+    const std::size_t start = index == 0 ? 0 : ends[index - 1] + 1;
+    return line.substr(start, ends[index] - start);
+  };
   PlainRow plain;
-  if (!ReadPlainPosition(fields[layout_.dry], psychro::kTemperatureBar.maximum,
+  if (!ReadPlainPosition(field(layout_.dry), psychro::kTemperatureBar.maximum,
                          plain.dryPosition)) {
     return false;
   }
   if (layout_.pressure) {
-    plain.pressure = EnterPressure(TrimBlanks(fields[*layout_.pressure]));
+    plain.pressure = EnterPressure(TrimBlanks(field(*layout_.pressure)));
     if (plain.pressure.kind != TypedKind::kNumber) return false;
   } else {
     plain.pressure = StandardPressure();
   }
   plain.velocityPosition = 0;
-  if (layout_.velocity && !ReadPlainPosition(fields[*layout_.velocity],
+  if (layout_.velocity && !ReadPlainPosition(field(*layout_.velocity),
                                              psychro::kVelocityBar.maximum,
                                              plain.velocityPosition)) {
     return false;
   }
-  const std::string_view humidity = TrimBlanks(fields[layout_.humidity]);
+  const std::string_view humidity = TrimBlanks(field(layout_.humidity));
   if (layout_.humidityKind == HumidityKind::kWetBulb) {
     if (!ReadPlainPosition(humidity, plain.dryPosition, plain.wetPosition)) return false;
   } else {
@@ -221,10 +254,11 @@ bool NamedColumnsForm::ProcessPlain(std::string_view line, RowBuilder& row) cons
   const psychro::StateResults results = psychro::ComputeResultsAtBars(
       plain.dryPosition, plain.wetPosition, plain.velocityPosition,
       plain.pressure.reading.leading, plain.pressure.reading.whole);
-  for (const std::size_t carried : layout_.carried) row.Leading(fields[carried]);
-  if (layout_.humidityKind != HumidityKind::kWetBulb) row.Leading(humidity);
-  row.PlainState(plain, results);
-  row.End();
+  for (const std::size_t carried : layout_.carried) row.Leading(field(carried));
+  row.EndPlainRow(layout_.humidityKind == HumidityKind::kWetBulb
+                      ? std::nullopt
+                      : std::optional<std::string_view>(humidity),
+                  plain, results);
   return true;
 }
 

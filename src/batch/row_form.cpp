@@ -47,11 +47,15 @@ void RowBuilder::State(const display::StateInputs& inputs, const display::StateT
   kind_ = RecordKind::kComputed;
 }
 
-void RowBuilder::PlainState(const PlainRow& row, const psychro::StateResults& results) {
+void RowBuilder::EndPlainRow(std::optional<std::string_view> given, const PlainRow& row,
+                             const psychro::StateResults& results) {
   Separate();
-  AppendCsvRow(rows_.text, row, results);
-  rows_.text.pop_back();  // the row's line feed
-  kind_ = RecordKind::kComputed;
+  if (given) {
+    AppendCsvRowAfter(rows_.text, *given, row, results);
+  } else {
+    AppendCsvRow(rows_.text, row, results);
+  }
+  ++rows_.records[static_cast<std::size_t>(RecordKind::kComputed)];
 }
 
 void RowBuilder::NoState(RecordKind why) {

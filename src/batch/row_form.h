@@ -58,10 +58,12 @@ class RowBuilder {
   void Leading(std::string_view csvFields);
   // The computed columns of a state, which the sink is also given.
   void State(const display::StateInputs& inputs, const display::StateTexts& texts);
-  // The same for a plain row, written straight from its numbers: the very
-  // text State gives for its inputs and texts. Only where the row asks for
-  // nothing beyond the computed columns (onlyComputedColumns).
-  void PlainState(const PlainRow& row, const psychro::StateResults& results);
+  // A plain row's computed columns, written straight from its numbers (the
+  // very text State gives for its inputs and texts), after one more leading
+  // field where `given` holds one; then the row's end. Only where the row
+  // asks for nothing beyond the computed columns (onlyComputedColumns).
+  void EndPlainRow(std::optional<std::string_view> given, const PlainRow& row,
+                   const psychro::StateResults& results);
   // The computed columns left empty: the row has no state, for the reason
   // given (kOutsideRange or kMissing), which the sink is also told.
   void NoState(RecordKind why);

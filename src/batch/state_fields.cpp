@@ -146,13 +146,19 @@ char* AppendTemperature(char* at, std::int16_t position) {
 
 }  // namespace
 
-void AppendCsvRow(std::string& out, const PlainRow& row, const psychro::StateResults& results) {
+namespace {
+
+// Room for every field at its longest (the written captions' rooms: 63
+// characters for a single-precision result, 320 for a double), with the
+// commas: about 1,050 characters; and for a leading field of up to 512.
+constexpr std::size_t kPlainRowRoom = 2048;
+constexpr std::size_t kLeadingRoom = 512;
+
+// The row's fields from `at` on, ended by a line feed; gives its end.
+// Inline in each writer, as the one writer was.
+[[gnu::always_inline]] inline char* WritePlainRow(char* at, const PlainRow& row,
+                                                  const psychro::StateResults& results) {
   using display::Form;
-  // Room for every field at its longest (the written captions' rooms: 63
-  // characters for a single-precision result, 320 for a double), with the
-  // commas: about 1,050 characters.
-  char buffer[2048];
-  char* at = buffer;
   const psychro::Moisture& moisture = results.moisture;
   for (const FieldDefinition& definition : kFields) {
     switch (definition.field) {
@@ -190,7 +196,30 @@ void AppendCsvRow(std::string& out, const PlainRow& row, const psychro::StateRes
     *at++ = ',';
   }
   at[-1] = '\n';
-  out.append(buffer, static_cast<std::size_t>(at - buffer));
+  return at;
+}
+
+}  // namespace
+
+void AppendCsvRow(std::string& out, const PlainRow& row, const psychro::StateResults& results) {
+  char buffer[kPlainRowRoom];
+  const char* const end = WritePlainRow(buffer, row, results);
+  out.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+void AppendCsvRowAfter(std::string& out, std::string_view field, const PlainRow& row,
+                       const psychro::StateResults& results) {
+  char buffer[kPlainRowRoom + kLeadingRoom];
+  char* at = buffer;
+  if (field.size() < kLeadingRoom) {
+    std::memcpy(at, field.data(), field.size());
+    at += field.size();
+  } else {
+    out.append(field);
+  }
+  *at++ = ',';
+  const char* const end = WritePlainRow(at, row, results);
+  out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 output::DisplayedTexts DisplayedValues(const display::StateInputs& inputs,

@@ -61,6 +61,9 @@ void AppendCsvRow(std::string& out, const display::StateInputs& inputs,
 // The same for a plain row and its results, written straight from the
 // numbers: the very text AppendCsvRow gives for its inputs and texts.
 void AppendCsvRow(std::string& out, const PlainRow& row, const psychro::StateResults& results);
+// The same after one field written as it stands, and its comma.
+void AppendCsvRowAfter(std::string& out, std::string_view field, const PlainRow& row,
+                       const psychro::StateResults& results);
 
 // The window's displays of a state, each without its pattern's blank.
 output::DisplayedTexts DisplayedValues(const display::StateInputs& inputs,

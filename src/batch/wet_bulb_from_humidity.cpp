@@ -120,6 +120,26 @@ const std::array<psychro::Temperature, psychro::kTemperatureBar.Positions()>& Ba
   return table;
 }
 
+// The positions as the estimate below takes them, with as many more after
+// the last as make a power of two: those rise to an infinite saturation
+// pressure, so that a search over the whole table always ends at or below
+// the dry bulb's position, which reaches every threshold.
+struct SearchEntry {
+  double satPressure;  // kPa
+  double kelvin;       // K, as stored
+};
+const std::array<SearchEntry, 1024>& SearchTable() {
+  static_assert(psychro::kTemperatureBar.Positions() <= 1024);
+  static const auto table = [] {
+    std::array<SearchEntry, 1024> t;
+    t.fill({std::numeric_limits<double>::infinity(), 0});
+    const auto& bars = BarTemperatures();
+    for (std::size_t w = 0; w < bars.size(); ++w) t[w] = {bars[w].satPressure, *bars[w].kelvin};
+    return t;
+  }();
+  return table;
+}
+
 // The first position from 0 up to the dry bulb's whose shown humidity is at
 // least `wanted` hundredths (0 <= wanted <= 10000, which the dry bulb's own
 // position shows), what it shows and what the position below shows (none
@@ -131,39 +151,83 @@ struct FirstShowing {
   std::optional<std::int64_t> below;
 };
 
+// The relative humidity of a position by the psychrometer equation without
+// its single-precision stores, in hundredths of a percent. At a pressure of
+// 0 or more it lies within 0.0025 hundredths of the stored value's hundredths
+// wherever the stored value is from 0 to 100: the stores of the wet bulb's
+// saturation pressure and of the vapour pressure move the vapour pressure by
+// at most 2^-24 of the wet bulb's saturation pressure each, which is at most
+// the dry bulb's, so they move the humidity by at most 2 x 2^-24 of 100 %;
+// the store of the result by 2^-24 of it, and the rest is double rounding.
+class EstimatedHumidity {
+ public:
+  EstimatedHumidity(const psychro::Temperature& dry, double pressure)
+      : dryKelvin_(*dry.kelvin),
+        perKelvin_(pressure * psychro::kPsychrometerCoefficient),
+        perKilopascal_(10000 / static_cast<double>(static_cast<float>(dry.satPressure))) {}
+
+  double Hundredths(const psychro::Temperature& wet) const {
+    return (wet.satPressure - (dryKelvin_ - *wet.kelvin) * perKelvin_) * perKilopascal_;
+  }
+
+ private:
+  double dryKelvin_;      // K, as stored
+  double perKelvin_;      // kPa of vapour pressure per kelvin of depression
+  double perKilopascal_;  // hundredths of a percent per kPa of vapour pressure
+};
+
 FirstShowing FirstShowingAtLeast(std::int16_t dryPosition, double pressure,
                                  std::int64_t wanted) {
   const auto& bars = BarTemperatures();
   const psychro::Temperature& dry = bars[dryPosition];
-  auto shownAt = [&](int w) { return ShownOf(psychro::RelativeHumidity(dry, bars[w], pressure)); };
-  // The position is estimated by the psychrometer equation without its
-  // single-precision stores, a vapour pressure against the one that shows
-  // half a hundredth below `wanted`: a binary search over the positions,
-  // without branches, which lands on the position sought or next to it.
-  // The shown values of the positions then decide exactly.
-  const double dryKelvin = *dry.kelvin;
+  const EstimatedHumidity estimate(dry, pressure);
+  // What a position shows: where the estimate lies clear of a half
+  // hundredth (and of 0) by far more than it can be off, with the 7
+  // significant digits' rounding of the shown value (5e-4 hundredths below
+  // 100 %; at 100 % the estimate lies next to a whole hundredth), the
+  // estimate rounded; elsewhere the stored value's own.
+  constexpr double kClear = 0.01;  // hundredths
+  // kNoHumidity where it shows "< 0" or no value at all.
+  constexpr std::int64_t kNoHumidity = -1;
+  auto shownAt = [&](int w) -> std::int64_t {
+    const double y = estimate.Hundredths(bars[w]);
+    if (y >= kClear && y < 20000) {
+      const auto whole = static_cast<std::int64_t>(y);
+      const double fraction = y - static_cast<double>(whole);
+      if (std::fabs(fraction - 0.5) > kClear) return whole + (fraction > 0.5 ? 1 : 0);
+    } else if (y <= -kClear) {
+      return kNoHumidity;
+    }
+    return ShownOf(psychro::RelativeHumidity(dry, bars[w], pressure)).value_or(kNoHumidity);
+  };
+  // The first position whose estimate reaches half a hundredth below
+  // `wanted`: a binary search without branches over the positions, lands
+  // on the position sought or next to it. The shown values of the
+  // positions then decide. The search compares the estimate's vapour
+  // pressure with the depression's share moved to the other side, so that
+  // each of its steps is a product and a sum.
   const double perKelvin = pressure * psychro::kPsychrometerCoefficient;
-  const double vapour = (static_cast<double>(wanted) - 0.5) / 10000 *
-                        static_cast<double>(static_cast<float>(dry.satPressure));
-  const psychro::Temperature* base = bars.data();
-  std::size_t count = static_cast<std::size_t>(dryPosition) + 1;
-  while (count > 1) {
-    const std::size_t half = count / 2;
-    const psychro::Temperature& t = base[half - 1];
-    const bool below = t.satPressure - (dryKelvin - *t.kelvin) * perKelvin < vapour;
-    base = below ? base + half : base;
-    count -= half;
+  const double reach = (static_cast<double>(wanted) - 0.5) / 10000 *
+                           static_cast<double>(static_cast<float>(dry.satPressure)) +
+                       static_cast<double>(*dry.kelvin) * perKelvin;
+  const auto& search = SearchTable();
+  std::size_t base = 0;
+  for (std::size_t half = search.size() / 2; half > 0; half /= 2) {
+    const SearchEntry& entry = search[base + half - 1];
+    base = entry.satPressure + entry.kelvin * perKelvin < reach ? base + half : base;
   }
-  int w = static_cast<int>(base - bars.data());
-  std::optional<std::int64_t> shown = shownAt(w);
-  while (!(shown && *shown >= wanted) && w < dryPosition) shown = shownAt(++w);
-  std::optional<std::int64_t> below = w > 0 ? shownAt(w - 1) : std::nullopt;
-  while (below && *below >= wanted) {
+  int w = std::min(static_cast<int>(base), static_cast<int>(dryPosition));
+  // wanted >= 0 > kNoHumidity.
+  std::int64_t shown = shownAt(w);
+  while (shown < wanted && w < dryPosition) shown = shownAt(++w);
+  std::int64_t below = w > 0 ? shownAt(w - 1) : kNoHumidity;
+  while (below >= wanted) {
     shown = below;
     --w;
-    below = w > 0 ? shownAt(w - 1) : std::nullopt;
+    below = w > 0 ? shownAt(w - 1) : kNoHumidity;
   }
-  return {static_cast<std::int16_t>(w), shown.value_or(0), below};
+  return {static_cast<std::int16_t>(w), std::max<std::int64_t>(shown, 0),
+          below == kNoHumidity ? std::nullopt : std::optional<std::int64_t>(below)};
 }
 
 }  // namespace
@@ -190,35 +254,45 @@ std::optional<GivenHumidity> GivenHumidity::FromValue(double percent) {
 }
 
 std::optional<GivenHumidity> GivenHumidity::FromPlainDecimal(std::string_view text) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  // At most 15 digits before the point: 10^17 hundredths, far inside the
-  // bound.
-  std::int64_t whole = 0;
-  int digits = 0;
-  for (; p != end && IsDigit(*p); ++p) {
-    if (++digits > 15) return std::nullopt;
-    whole = whole * 10 + (*p - '0');
+  const std::size_t n = text.size();
+  // The shape of a humidity as the calculator shows it, one to three digits,
+  // the point and two decimals ("51.02"), told at once.
+  const auto digit = [&text](std::size_t i) { return static_cast<unsigned>(text[i] - '0') < 10; };
+  if (n >= 4 && n <= 6 && text[n - 3] == '.' && digit(n - 2) && digit(n - 1) && digit(0) &&
+      (n < 5 || digit(1)) && (n < 6 || digit(2))) {
+    std::int64_t whole = 0;
+    for (std::size_t i = 0; i < n - 3; ++i) whole = whole * 10 + (text[i] - '0');
+    return GivenHumidity(whole * 100 + (text[n - 2] - '0') * 10 + (text[n - 1] - '0'), Rest::kNone);
   }
-  whole *= 100;
-  if (p == end) {
-    if (digits == 0) return std::nullopt;
+  std::size_t i = 0;
+  // Unsigned, so that a run of digits too long to take wraps harmlessly
+  // before it is refused: at most 15 digits before the point, 10^17
+  // hundredths, far inside the bound.
+  std::uint64_t units = 0;
+  while (i < n && IsDigit(text[i])) units = units * 10 + static_cast<unsigned>(text[i++] - '0');
+  if (i > 15) return std::nullopt;
+  const bool unitDigits = i > 0;
+  auto whole = static_cast<std::int64_t>(units * 100);
+  if (i == n) {
+    if (!unitDigits) return std::nullopt;
     return GivenHumidity(whole, Rest::kNone);
   }
-  if (*p++ != '.') return std::nullopt;
+  if (text[i++] != '.') return std::nullopt;
   // The first two decimals are hundredths; the rest lies below a half, on
   // it or above it as its first digit and any other than 0 after it say.
-  for (std::int64_t unit = 10; unit > 0 && p != end && IsDigit(*p); unit /= 10, ++digits) {
-    whole += (*p++ - '0') * unit;
+  if (i < n && IsDigit(text[i])) {
+    whole += (text[i++] - '0') * 10;
+    if (i < n && IsDigit(text[i])) whole += text[i++] - '0';
+  } else if (!unitDigits) {
+    return std::nullopt;  // a point alone
   }
-  if (digits == 0) return std::nullopt;  // a point alone
-  if (p == end) return GivenHumidity(whole, Rest::kNone);
-  if (!IsDigit(*p)) return std::nullopt;
-  const char first = *p++;
+  if (i == n) return GivenHumidity(whole, Rest::kNone);
+  if (!IsDigit(text[i])) return std::nullopt;
+  const char first = text[i++];
   bool more = false;
-  for (; p != end; ++p) {
-    if (!IsDigit(*p)) return std::nullopt;
-    more = more || *p != '0';
+  for (; i < n; ++i) {
+    if (!IsDigit(text[i])) return std::nullopt;
+    more = more || text[i] != '0';
   }
   const Rest rest = first == '0'  ? (more ? Rest::kBelowHalf : Rest::kNone)
                     : first < '5' ? Rest::kBelowHalf

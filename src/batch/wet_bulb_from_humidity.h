@@ -39,6 +39,10 @@ class GivenHumidity {
   // point, an optional exponent; blanks around it allowed: the form
   // TextToNumber reads, here of any magnitude); none for any other text.
   static std::optional<GivenHumidity> FromText(std::string_view text);
+  // The same for a text of plain digits with at most one point, no sign,
+  // exponent or blanks ("51.02", "65"), as nearly every humidity is
+  // written, read at once; none for any other text.
+  static std::optional<GivenHumidity> FromPlainDecimal(std::string_view text);
 
   // floor(100 x humidity). Held within +-2^60, and a double beyond 2^50
   // hundredths taken as that bound: such humidities, far beyond any a real
@@ -48,10 +52,6 @@ class GivenHumidity {
 
  private:
   GivenHumidity(std::int64_t whole, Rest rest) : whole_(whole), rest_(rest) {}
-  // A text of plain digits with at most one point, no sign or exponent
-  // ("51.02", "65"), as nearly every humidity is written; none for any
-  // other text.
-  static std::optional<GivenHumidity> FromPlainDecimal(std::string_view text);
   std::int64_t whole_;
   Rest rest_;
 };

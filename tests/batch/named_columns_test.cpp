@@ -139,7 +139,8 @@ class Ignoring : public StateSink {
 // columns, and values the direct route leaves to the general one.
 TEST(NamedColumns, PlainRowsGiveTheGeneralRouteBytes) {
   std::vector<std::string> inputs = {
-      "id,dry,wet\na,20,14\nb, 20.05 ,\t14.0\nc,20,20.1\nd,60.04,0\n\"e\",20,14\n",
+      "id,dry,wet\na,20,14\nb, 20.05 ,\t14.0\nc,20,20.1\nd,60.04,0\n\"e\",20,14\n"
+      "a longer id,20,\"14\"\na longer id,20.0,14,\nan id, with commas,20,14\n",
       "wet,velocity,dry,pressure\n14,3,20,98.5\n14,40.1,20,95\n14,3,20,95 kPa\n14,,20,95\n",
       "dry,rh,pressure\n20,51.02,101.325\n20,51.02,-300\n20,119.69,-300\n20,50,1e5\n"
       "20,50,abc\n0,100\n0,99.99\n20,100.001\n20,5.28\n20,1e400\n20,-0.005\n20,\"51.02\"\n"
