@@ -46,6 +46,16 @@ int BindListening(const QString& path) {
   return fd;
 }
 
+// The process at the other end of a connected local socket, 0 where the
+// kernel does not say.
+pid_t PeerProcess(const QLocalSocket& socket) {
+  ucred credentials{};
+  socklen_t length = sizeof credentials;
+  const auto fd = static_cast<int>(socket.socketDescriptor());
+  if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return 0;
+  return credentials.pid;
+}
+
 }  // namespace
 
 bool ServerAnswers(const QString& name) {
@@ -94,13 +104,32 @@ RestoreServer::ListenResult RestoreServer::Listen(const QString& name) {
 
 void RestoreServer::AcceptPending() {
   while (QLocalSocket* socket = server_.nextPendingConnection()) {
-    while (!open_.empty() && openConnections() >= limits_.maxOpenConnections) Close(open_.front());
+    while (!open_.empty() && openConnections() >= limits_.maxOpenConnections) Close(OneToMakeWay());
     Serve(socket);
   }
 }
 
+QLocalSocket* RestoreServer::OneToMakeWay() const {
+  // At most maxOpenConnections places: counting them each time is cheap.
+  const auto placesOf = [this](pid_t peer) {
+    return std::count_if(open_.begin(), open_.end(),
+                         [peer](const Connection& c) { return c.peer == peer; });
+  };
+  const Connection* chosen = &open_.front();
+  auto most = placesOf(chosen->peer);
+  for (const Connection& c : open_) {  // oldest first: the first of the most wins
+    const auto places = placesOf(c.peer);
+    if (places > most) {
+      chosen = &c;
+      most = places;
+    }
+  }
+  return chosen->socket;
+}
+
 void RestoreServer::Close(QLocalSocket* socket) {
-  const auto it = std::find(open_.begin(), open_.end(), socket);
+  const auto it = std::find_if(open_.begin(), open_.end(),
+                               [socket](const Connection& c) { return c.socket == socket; });
   if (it == open_.end()) return;  // closed already
   open_.erase(it);
   socket->abort();
@@ -108,7 +137,7 @@ void RestoreServer::Close(QLocalSocket* socket) {
 }
 
 void RestoreServer::Serve(QLocalSocket* socket) {
-  open_.push_back(socket);
+  open_.push_back({socket, PeerProcess(*socket)});
   socket->setReadBufferSize(kMaxRequestBytes + 1);
 
   auto reader = std::make_shared<RestoreRequestReader>();

@@ -9,12 +9,16 @@
 // waiting inside the event loop. Bytes are read as they arrive, so a
 // request that is complete is served at once. The number of connections
 // open at a time is bounded; when a new peer comes while all places are
-// taken, the oldest connection (one still waiting for its request, since a
-// complete one is closed at once) makes way for it, so that peers that only
-// hold connections open can delay a second start but never shut it out.
+// taken, a connection still waiting for its request (a complete one is
+// closed at once) makes way for it: the oldest of the process that holds
+// the most places. A process that holds connections open, and opens a new
+// one each time one is closed, so only ever pushes out its own: it can
+// delay a second start but never shut it out, however slowly the second
+// start gets to write its request.
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <sys/types.h>
 #include <deque>
 #include <functional>
 
@@ -26,7 +30,7 @@ class RestoreServer final : public QObject {
  public:
   struct Limits {
     int requestTimeoutMs = 1000;  // from connection to a complete request
-    int maxOpenConnections = 32;  // a further peer closes the oldest
+    int maxOpenConnections = 32;  // a further peer closes one (see above)
   };
   // Runs with the requested title once a request is complete.
   using Handler = std::function<void(const QString& title)>;
@@ -53,11 +57,16 @@ class RestoreServer final : public QObject {
   void AcceptPending();
   void Serve(QLocalSocket* socket);
   void Close(QLocalSocket* socket);
+  QLocalSocket* OneToMakeWay() const;
 
   Handler onRestore_;
   Limits limits_;
   QLocalServer server_;
-  std::deque<QLocalSocket*> open_;  // oldest first
+  struct Connection {
+    QLocalSocket* socket;
+    pid_t peer;  // the process at the other end, 0 where it cannot be told
+  };
+  std::deque<Connection> open_;  // oldest first
 };
 
 // True when a server accepts a connection under `name` right now.

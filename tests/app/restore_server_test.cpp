@@ -2,11 +2,15 @@
 // The running instance's end of the channel against peers that are not a
 // second start: wrong bytes, too many bytes, too slow, too many at once.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/un.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -173,6 +177,67 @@ TEST_F(RestoreServerTest, PeersHoldingEveryPlaceDoNotShutOutASecondStart) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return idle.front()->state() == QLocalSocket::UnconnectedState; }, 1000))
       << "the oldest idle peer made way";
   EXPECT_EQ(idle.back()->state(), QLocalSocket::ConnectedState) << "the newest idle peer is kept";
+}
+
+// Another process takes every place and opens a new connection the moment
+// one of its own is closed. A second start that is slow to write its
+// request (a loaded machine) must not be pushed out by that churn: each of
+// the holder's new connections pushes out one of the holder's own.
+TEST_F(RestoreServerTest, AProcessReconnectingAtOncePushesOutOnlyItsOwnConnections) {
+  constexpr int kMaxOpen = 32;
+  StartServer({/*requestTimeoutMs=*/60'000, kMaxOpen});
+  const QByteArray path = QFile::encodeName(name_);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(static_cast<size_t>(path.size()), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.constData(), path.size());
+  const auto connectRaw = [&address] {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  };
+
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {  // only system calls from here on, and _exit
+    std::vector<pollfd> held;
+    for (int i = 0; i < kMaxOpen; ++i) held.push_back({connectRaw(), POLLIN, 0});
+    for (int round = 0; round < 20'000; ++round) {  // at most about 10 s
+      if (::poll(held.data(), held.size(), 0) < 0) break;
+      for (pollfd& p : held) {
+        char byte;
+        if (p.revents != 0 && ::read(p.fd, &byte, 1) <= 0) {
+          ::close(p.fd);
+          p.fd = connectRaw();
+        }
+        p.revents = 0;
+      }
+      ::usleep(500);
+    }
+    ::_exit(0);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server_->openConnections() == kMaxOpen; }, 3000));
+
+  const int slow = connectRaw();
+  ASSERT_GE(slow, 0);
+  {  // the holder's churn runs meanwhile, served without pauses
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  const QByteArray request = RestoreRequest(kTitle);
+  const bool written =
+      ::send(slow, request.constData(), request.size(), MSG_NOSIGNAL) == request.size();
+  EXPECT_TRUE(written);
+  EXPECT_TRUE(RestoredOnce(2000)) << "the slow second start was pushed out";
+  EXPECT_LE(server_->openConnections(), kMaxOpen);
+
+  ::close(slow);
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
 }
 
 // A second server for the same name (an instance that could not take the
