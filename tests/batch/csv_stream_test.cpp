@@ -11,23 +11,13 @@
 #include <vector>
 
 #include "batch/state_fields.h"
+#include "csv_run.h"
 
 namespace aerimon::cli {
 namespace {
 
 using namespace std::string_literals;
 
-struct Outcome {
-  int status;
-  std::string out, errors;
-};
-
-Outcome RunOn(const std::string& input, CsvOptions options = {}) {
-  std::istringstream in(input);
-  std::ostringstream out, errors;
-  const int status = RunCsv(in, out, errors, options);
-  return {status, out.str(), errors.str()};
-}
 
 // "dry_c/wet_c" of every row after the header.
 std::vector<std::string> RowKeys(const std::string& out) {
@@ -100,7 +90,7 @@ TEST(RunCsv, WritesComputedRowsInOrderAndNamesTheRefusedLines) {
     for (std::size_t blockBytes : {std::size_t{1}, std::size_t{7}, CsvOptions{}.blockBytes}) {
       for (unsigned jobs : {1u, 3u}) {
         SCOPED_TRACE("block " + std::to_string(blockBytes) + ", jobs " + std::to_string(jobs));
-        const Outcome run = RunOn(c.input, {jobs, blockBytes});
+        const CsvOutcome run = RunCsvOn(c.input, {jobs, blockBytes});
         EXPECT_EQ(RowKeys(run.out), c.rows);
         EXPECT_EQ(run.errors, c.errors);
         EXPECT_EQ(run.status, c.errors.empty() ? 0 : 1);
@@ -114,7 +104,7 @@ void ExpectOnEveryBlockSizeAndThreadCount(const Case& c, std::size_t maxLineByte
   for (std::size_t blockBytes : {std::size_t{1}, std::size_t{7}, CsvOptions{}.blockBytes}) {
     for (unsigned jobs : {1u, 3u}) {
       SCOPED_TRACE("block " + std::to_string(blockBytes) + ", jobs " + std::to_string(jobs));
-      const Outcome run = RunOn(c.input, {jobs, blockBytes, maxLineBytes});
+      const CsvOutcome run = RunCsvOn(c.input, {jobs, blockBytes, maxLineBytes});
       EXPECT_EQ(RowKeys(run.out), c.rows);
       EXPECT_EQ(run.errors, c.errors);
       EXPECT_EQ(run.status, c.errors.empty() ? 0 : 1);
@@ -204,7 +194,7 @@ TEST(RunCsv, ThreadsAndBlockSizesChangeNothingInTheOutput) {
                std::to_string(wet / 10) + "." + std::to_string(wet % 10) + "\r\n";
     }
   }
-  const Outcome reference = RunOn(input);
+  const CsvOutcome reference = RunCsvOn(input);
   ASSERT_EQ(reference.status, 1);
   ASSERT_GT(RowKeys(reference.out).size(), 8000u);
   ASSERT_NE(reference.errors.find("line 2: dry bulb 'x' is not a number"), std::string::npos);
@@ -215,7 +205,7 @@ TEST(RunCsv, ThreadsAndBlockSizesChangeNothingInTheOutput) {
   const Setting settings[] = {{1, 1}, {2, 64}, {4, 1000}, {8, 4096}, {16, 17}};
   for (const Setting& s : settings) {
     SCOPED_TRACE("jobs " + std::to_string(s.jobs) + ", block " + std::to_string(s.blockBytes));
-    const Outcome run = RunOn(input, {s.jobs, s.blockBytes});
+    const CsvOutcome run = RunCsvOn(input, {s.jobs, s.blockBytes});
     EXPECT_EQ(run.status, reference.status);
     EXPECT_TRUE(run.out == reference.out);
     EXPECT_EQ(run.errors, reference.errors);

@@ -10,26 +10,16 @@
 
 #include "batch/csv_stream.h"
 #include "batch/state_fields.h"
+#include "csv_run.h"
 #include "batch/wet_bulb_from_humidity.h"
 
 namespace aerimon::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, errors;
-};
-
-Outcome RunOn(const std::string& input, CsvOptions options = {}) {
-  std::istringstream in(input);
-  std::ostringstream out, errors;
-  const int status = RunCsv(in, out, errors, options);
-  return {status, out.str(), errors.str()};
-}
 
 // The row the tool writes for a positional line.
 std::string Row(const std::string& positional) {
-  const Outcome run = RunOn(positional + "\n");
+  const CsvOutcome run = RunCsvOn(positional + "\n");
   EXPECT_EQ(run.status, 0) << run.errors;
   return run.out.substr(CsvHeader().size());
 }
@@ -54,7 +44,7 @@ void ExpectOnEveryBlockSizeAndThreadCount(const Case& c) {
   for (std::size_t blockBytes : {std::size_t{1}, std::size_t{7}, CsvOptions{}.blockBytes}) {
     for (unsigned jobs : {1u, 3u}) {
       SCOPED_TRACE("block " + std::to_string(blockBytes) + ", jobs " + std::to_string(jobs));
-      const Outcome run = RunOn(c.input, {jobs, blockBytes});
+      const CsvOutcome run = RunCsvOn(c.input, {jobs, blockBytes});
       EXPECT_EQ(run.out, c.out);
       EXPECT_EQ(run.errors, c.errors);
       EXPECT_EQ(run.status, c.status);
@@ -108,7 +98,7 @@ TEST(NamedColumns, RefusesRowsThatDoNotFitTheirNames) {
   };
   for (const Case& c : cases) ExpectOnEveryBlockSizeAndThreadCount(c);
 
-  const Outcome dew = RunOn("dry,dew\n20,25\n20,-60\n");
+  const CsvOutcome dew = RunCsvOn("dry,dew\n20,25\n20,-60\n");
   EXPECT_EQ(dew.status, 1);
   EXPECT_EQ(dew.errors.find("aerimon-calc: line 2: dew point '25' is not reached: it gives a "
                             "relative humidity of 1"),
@@ -173,10 +163,10 @@ TEST(NamedColumns, PlainRowsGiveTheGeneralRouteBytes) {
   Ignoring sink;
   for (const std::string& input : inputs) {
     SCOPED_TRACE(input.substr(0, input.find('\n')));
-    const Outcome direct = RunOn(input);
+    const CsvOutcome direct = RunCsvOn(input);
     CsvOptions general;
     general.sink = &sink;
-    const Outcome expected = RunOn(input, general);
+    const CsvOutcome expected = RunCsvOn(input, general);
     EXPECT_EQ(direct.out, expected.out);
     EXPECT_EQ(direct.errors, expected.errors);
     EXPECT_EQ(direct.status, expected.status);

@@ -14,6 +14,7 @@
 #include "batch/command_line.h"
 #include "batch/csv_stream.h"
 #include "batch/state_fields.h"
+#include "csv_run.h"
 
 namespace aerimon::cli {
 namespace {
@@ -29,20 +30,13 @@ std::vector<std::string> SplitFields(const std::string& row) {
   }
 }
 
-struct Outcome {
-  int status;
-  std::string out, errors;
-};
-
-Outcome RunCsvOn(const std::string& input, unsigned jobs = 1, std::size_t blockBytes = 4096) {
+CsvOutcome RunWithReference(const std::string& input, unsigned jobs = 1,
+                            std::size_t blockBytes = 4096) {
   CsvOptions options;
   options.jobs = jobs;
   options.blockBytes = blockBytes;
   options.reference = true;
-  std::istringstream in(input);
-  std::ostringstream out, errors;
-  const int status = RunCsv(in, out, errors, options);
-  return {status, out.str(), errors.str()};
+  return RunCsvOn(input, options);
 }
 
 constexpr std::string_view kReferenceColumns =
@@ -50,7 +44,7 @@ constexpr std::string_view kReferenceColumns =
     "d_rh,d_enthalpy,d_abs_humidity,d_moisture,d_dew_point";
 
 TEST(ReferenceCsv, HeaderAppendsTheReferenceAndDifferenceColumns) {
-  const Outcome run = RunCsvOn("");
+  const CsvOutcome run = RunWithReference("");
   EXPECT_EQ(run.status, 0);
   std::string header = CsvHeader();
   header.insert(header.size() - 1, "," + std::string(kReferenceColumns));
@@ -93,7 +87,7 @@ TEST(ReferenceCsv, ColumnsForATableOfStates) {
   };
   std::string input;
   for (const Case& c : cases) input.append(c.row) += '\n';
-  const Outcome run = RunCsvOn(input);
+  const CsvOutcome run = RunWithReference(input);
   ASSERT_EQ(run.status, 0) << run.errors;
   std::istringstream lines(run.out);
   std::string line;
@@ -126,7 +120,7 @@ TEST(ReferenceCsv, DifferenceIsTheShownFigureLessTheReferenceEverywhere) {
       }
     }
   }
-  const Outcome run = RunCsvOn(input);
+  const CsvOutcome run = RunWithReference(input);
   ASSERT_EQ(run.status, 0) << run.errors;
   std::istringstream lines(run.out);
   std::string line;
@@ -193,7 +187,7 @@ TEST(ReferenceCsv, FiguresPastFifteenDigitsKeepTheDoublesDigitsAndTheDifferenceI
       }
     }
   }
-  const Outcome run = RunCsvOn(input);
+  const CsvOutcome run = RunWithReference(input);
   ASSERT_EQ(run.status, 0) << run.errors;
   std::istringstream lines(run.out);
   std::string line;
@@ -232,12 +226,12 @@ TEST(ReferenceCsv, SameOutputOnAnyThreadCountAndBlockSize) {
       input += std::to_string(dry / 10.0) + "," + std::to_string(wet / 10.0) + "\n";
     }
   }
-  const Outcome serial = RunCsvOn(input);
+  const CsvOutcome serial = RunWithReference(input);
   ASSERT_EQ(serial.status, 0);
   for (unsigned jobs : {2u, 8u}) {
     for (std::size_t block : {std::size_t{50}, std::size_t{4096}}) {
       SCOPED_TRACE(std::to_string(jobs) + " jobs, block " + std::to_string(block));
-      const Outcome run = RunCsvOn(input, jobs, block);
+      const CsvOutcome run = RunWithReference(input, jobs, block);
       EXPECT_EQ(run.status, 0);
       EXPECT_TRUE(run.out == serial.out);
     }
