@@ -165,6 +165,11 @@ class BlockReader {
     block.headerLines = 0;
     block.longLine = kNoLine;
     if (skipping_) SkipRestOfLine(block.input);
+    // What the carry holds has no line feed, but the rest read after a line
+    // read past may: the first search covers the whole block, each later one
+    // only what its read added, so that a long line read in small pieces
+    // costs its length once, not once for each piece.
+    std::size_t unsearched = 0;
     while (!ended_) {
       const std::size_t old = block.input.size();
       block.input.resize(old + blockBytes_);
@@ -173,14 +178,14 @@ class BlockReader {
         block.input.clear();
         break;
       }
-      // Searched from the end of the whole block: what the carry holds has
-      // no line feed, but the rest read after a line read past may.
-      const std::size_t lastFeed = std::string_view(block.input).rfind('\n');
-      if (lastFeed != std::string_view::npos) {
+      const std::size_t feed = std::string_view(block.input).substr(unsearched).rfind('\n');
+      if (feed != std::string_view::npos) {
+        const std::size_t lastFeed = unsearched + feed;
         carry_.assign(block.input, lastFeed + 1);
         block.input.resize(lastFeed + 1);
         break;
       }
+      unsearched = block.input.size();
       // No line feed yet: the block is one unfinished line.
       if (UnfinishedLineBytes(block.input) > maxLineBytes_ + 1) {
         block.input.assign(1, '\n');
