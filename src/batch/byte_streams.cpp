@@ -2,6 +2,8 @@
 #include "batch/byte_streams.h"
 
 #include <istream>
+#include <limits>
+#include <string>
 #include <ostream>
 
 namespace aerimon::cli {
@@ -9,6 +11,11 @@ namespace aerimon::cli {
 std::size_t StreamSource::Read(char* buffer, std::size_t size) {
   in_.read(buffer, static_cast<std::streamsize>(size));
   return static_cast<std::size_t>(in_.gcount());
+}
+
+bool StreamSource::SkipPast(char delimiter) {
+  in_.ignore(std::numeric_limits<std::streamsize>::max(), std::char_traits<char>::to_int_type(delimiter));
+  return !in_.eof() && !in_.bad();
 }
 
 bool StreamSource::failed() const { return in_.bad(); }

@@ -17,6 +17,11 @@ class ByteSource {
   // Reads `size` bytes into `buffer`, fewer only where the input ends or
   // could not be read (failed() then tells), and gives how many it read.
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+  // Reads past the next `delimiter`, keeping none of what it reads; false
+  // where the input ended (or could not be read) before one. A line too
+  // long to keep is read past this way, so that what follows it starts a
+  // read of its own, whatever the line's length.
+  virtual bool SkipPast(char delimiter) = 0;
   virtual bool failed() const = 0;
 };
 
@@ -34,6 +39,7 @@ class StreamSource final : public ByteSource {
  public:
   explicit StreamSource(std::istream& in) : in_(in) {}
   std::size_t Read(char* buffer, std::size_t size) override;
+  bool SkipPast(char delimiter) override;
   bool failed() const override;
 
  private:

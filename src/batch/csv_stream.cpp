@@ -164,12 +164,11 @@ class BlockReader {
     block.headerLine = kNoLine;
     block.headerLines = 0;
     block.longLine = kNoLine;
-    if (skipping_) SkipRestOfLine(block.input);
-    // What the carry holds has no line feed, but the rest read after a line
-    // read past may: the first search covers the whole block, each later one
-    // only what its read added, so that a long line read in small pieces
-    // costs its length once, not once for each piece.
-    std::size_t unsearched = 0;
+    if (skipping_) SkipRestOfLine();
+    // What the carry holds has no line feed: each search covers only what
+    // its read added, so that a long line read in small pieces costs its
+    // length once, not once for each piece.
+    std::size_t unsearched = block.input.size();
     while (!ended_) {
       const std::size_t old = block.input.size();
       block.input.resize(old + blockBytes_);
@@ -239,20 +238,12 @@ class BlockReader {
   }
 
   // Reads past the rest of a line that was too long, up to and with its
-  // line feed, keeping none of it, a read at a time; `input` (empty before)
-  // then holds what that read gave after the line feed.
-  void SkipRestOfLine(std::string& input) {
+  // line feed, keeping none of it.
+  void SkipRestOfLine() {
     skipping_ = false;
-    while (!ended_) {
-      input.resize(blockBytes_);
-      input.resize(Read(input.data()));
-      const std::size_t feed = std::string_view(input).find('\n');
-      if (!failed_ && feed != std::string_view::npos) {
-        input.erase(0, feed + 1);
-        return;
-      }
-    }
-    input.clear();
+    if (in_.SkipPast('\n')) return;
+    failed_ = in_.failed();
+    ended_ = true;
   }
 
   // The first line that is not blank may be the header; it may come after

@@ -62,6 +62,14 @@ class InputSlices final : public cli::ByteSource {
     }
     return done;
   }
+  bool SkipPast(char delimiter) override {
+    while (next_ != end_ || Refill()) {
+      const char* at = std::find(next_, end_, delimiter);
+      next_ = at == end_ ? end_ : at + 1;
+      if (at != end_) return true;
+    }
+    return false;
+  }
   // A file that could not be read ends early; the worker knows why.
   bool failed() const override { return false; }
 
