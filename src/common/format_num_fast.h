@@ -273,7 +273,16 @@ template <int Decimals>
   return static_cast<std::size_t>(end - d);
 }
 
-[[gnu::always_inline]] inline std::size_t RenderSimple(char* out, std::uint64_t shown, bool negative,
+// Natively every caller has the renderer compiled in for its pattern. The
+// page's module is downloaded: there the compiler chooses where to put it
+// inline, and the callers it leaves out share one copy (the module 6 KB
+// smaller compressed, the engine's loop in it as fast).
+#if defined(__EMSCRIPTEN__)
+inline
+#else
+[[gnu::always_inline]] inline
+#endif
+std::size_t RenderSimple(char* out, std::uint64_t shown, bool negative,
                          const NumberPattern& pattern) {
   switch (pattern.decimals()) {
     case 0: return RenderFixed<0>(out, shown, negative, pattern);
