@@ -20,8 +20,22 @@ string(REPLACE "." ";" _version "${AERIMON_PYTHON_VERSION}")
 list(GET _version 0 _major)
 list(GET _version 1 _minor)
 math(EXPR _next_minor "${_minor} + 1")
+# The module calls numpy's C interface (its allocator), so, as Debian's own
+# extension modules do (dh_numpy3), the package depends on the numpy C ABI
+# it was built for and on the first numpy with the C API it was built against,
+# as Debian's numpy states them in /usr/share/numpy3/versions.
+set(_numpy_depends python3-numpy)
+if(EXISTS /usr/share/numpy3/versions)
+  file(STRINGS /usr/share/numpy3/versions _abi REGEX "^abi [0-9]+$")
+  file(STRINGS /usr/share/numpy3/versions _api_min REGEX "^api-min-version [^ ]+$")
+  if(_abi AND _api_min)
+    string(REPLACE "abi " "" _abi "${_abi}")
+    string(REPLACE "api-min-version " "" _api_min "${_api_min}")
+    set(_numpy_depends "python3-numpy (>= ${_api_min}), python3-numpy-abi${_abi}")
+  endif()
+endif()
 set(AERIMON_PYTHON_DEPENDS
-    "python3 (>= ${_major}.${_minor}~), python3 (<< ${_major}.${_next_minor}), python3-numpy, python3-pandas")
+    "python3 (>= ${_major}.${_minor}~), python3 (<< ${_major}.${_next_minor}), ${_numpy_depends}, python3-pandas")
 set(AERIMON_PYTHON_DESCRIPTION
     "The figures of the Aerimon calculator (relative humidity, enthalpy, moisture\\n"
     "content, absolute humidity, dew point and velocity pressure from the dry-\\n"

@@ -17,6 +17,7 @@
 #include "batch/state_fields.h"
 #include "chart/render.h"
 #include "python/chart_image.h"
+#include "python/ordinary_pages.h"
 #include "python/state_columns.h"
 
 namespace py = pybind11;
@@ -200,6 +201,7 @@ PYBIND11_MODULE(_core, m) {
   py::list referenceColumns;
   for (const std::string& name : ReferenceColumnNames()) referenceColumns.append(name);
   m.attr("reference_columns") = py::tuple(referenceColumns);
+  BindOrdinaryPages(m);
 
   m.def("numbers", &NumbersOf, py::arg("dry"), py::arg("kind"), py::arg("humidity"),
         py::arg("pressure"), py::arg("velocity"), py::arg("count"), py::arg("jobs"),

@@ -43,13 +43,19 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 version=$("$python" -c 'import sys; print("%d.%d" % sys.version_info[:2])')
 next=$("$python" -c 'import sys; print("%d.%d" % (sys.version_info[0], sys.version_info[1] + 1))')
-for wanted in "python3 (>= $version~)" "python3 (<< $next)" python3-numpy python3-pandas; do
+for wanted in "python3 (>= $version~)" "python3 (<< $next)" python3-numpy python3-numpy-abi \
+              python3-pandas; do
   grep -qF "$wanted" <<<"$depends" || fail "Depends does not name $wanted"
 done
 names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$' | sort -u)
+# A name may be a virtual package (numpy's ABI, python3-numpy-abiN) that an
+# installed package provides.
+provided=$(dpkg-query -W -f='${db:Status-Abbrev} ${Provides}\n' | sed -n 's/^ii *//p' \
+           | tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$' | sort -u)
 for name in $names; do
   dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed' \
-    || fail "Depends names $name, which is not an installed package here"
+    || grep -qxF "$name" <<<"$provided" \
+    || fail "Depends names $name, which no package installed here is or provides"
 done
 
 dpkg -x "$deb" "$work/root"

@@ -268,21 +268,28 @@ def frame(df, dry="dry", wet="wet", *, rh=None, dew=None, pressure=STANDARD_PRES
               _frame_input(df, "pressure", pressure, True),
               _frame_input(df, "velocity", velocity, True))
     count, jobs = len(df), _jobs(jobs)
-    computed, notes = _core.numbers(*inputs, count, jobs)
-    if any(name in REFERENCE_COLUMNS for name in names):
-        figures, _ = _core.reference(*inputs, count, jobs)
-        computed.update(figures)
-    computed["note"] = _notes(notes, count)
-    appended = {prefix + name: computed[name] for name in names}
-    if df.columns.is_unique and df.columns.dtype == object and \
-            not isinstance(df.columns, pandas.MultiIndex):
-        # The new frame takes the computed arrays as they are, beside a copy
-        # of df's own columns (concatenating would copy every column again:
-        # for a million rows, 150 MB more to write).
-        own = df.copy()
-        return pandas.DataFrame({**{name: own[name] for name in own.columns}, **appended},
-                                index=own.index, copy=False)
-    return pandas.concat([df, pandas.DataFrame(appended, index=df.index, copy=False)], axis=1)
+    # Everything the new frame holds is memory the process has not touched
+    # before (152 MB for a million rows), and its first touch costs far less
+    # on ordinary pages than on huge ones where the memory comes back from a
+    # virtual machine's host: the frame is made on ordinary pages, the copy
+    # of df's columns too (see ordinary_pages.h).
+    with _core.ordinary_pages():
+        computed, notes = _core.numbers(*inputs, count, jobs)
+        if any(name in REFERENCE_COLUMNS for name in names):
+            figures, _ = _core.reference(*inputs, count, jobs)
+            computed.update(figures)
+        computed["note"] = _notes(notes, count)
+        appended = {prefix + name: computed[name] for name in names}
+        if df.columns.is_unique and df.columns.dtype == object and \
+                not isinstance(df.columns, pandas.MultiIndex):
+            # The new frame takes the computed arrays as they are, beside a
+            # copy of df's own columns (concatenating would copy every column
+            # again: for a million rows, 150 MB more to write).
+            own = df.copy()
+            return pandas.DataFrame({**{name: own[name] for name in own.columns}, **appended},
+                                    index=own.index, copy=False)
+        return pandas.concat([df, pandas.DataFrame(appended, index=df.index, copy=False)],
+                             axis=1)
 
 
 # ---------------------------------------------------------------- charts
