@@ -73,11 +73,22 @@ def main():
             return timed(lambda: subprocess.run([calc, "--csv"], stdin=f,
                                                 stdout=subprocess.DEVNULL, check=True))()
 
+    results = os.path.join(work, "results.csv")
+
+    def tool_file():
+        # The tool keeping its results, as a frame keeps its columns: its CSV
+        # in a file of the work folder, emptied beforehand, so that the
+        # file's pages in the page cache are new memory in every round.
+        with open(rows, "rb") as f, open(results, "wb") as out:
+            return timed(lambda: subprocess.run([calc, "--csv"], stdin=f, stdout=out,
+                                                check=True))()
+
     cases = {
         "loop": native,
         "compute": timed(lambda: aerimon.compute(dry, wet, pressure=pressure, velocity=velocity)),
         "frame": timed(lambda: aerimon.frame(df, "t", "tw", pressure="p", velocity="v")),
         "tool": tool,
+        "tool_file": tool_file,
         "jobs": timed(lambda: aerimon.compute(dry, wet, pressure=pressure, velocity=velocity,
                                               jobs=jobs)),
     }
@@ -109,6 +120,11 @@ def main():
     row(f"`aerimon.frame`, {COUNT:,}-row DataFrame, one core", ms(t["frame"]),
         f"`aerimon-calc --csv` on the same rows as CSV: {ms(t['tool'])}", ratio, "≤ 1",
         ratio <= 1)
+    ratio = t["frame"] / t["tool_file"]
+    row(f"`aerimon.frame`, {COUNT:,}-row DataFrame, one core, against the tool keeping its "
+        "results", ms(t["frame"]),
+        f"`aerimon-calc --csv` on the same rows as CSV, its output to a file: "
+        f"{ms(t['tool_file'])}", ratio, "≤ 1", ratio <= 1)
     speedup = t["compute"] / t["jobs"]
     row(f"`aerimon.compute`, {COUNT:,} states, `jobs={jobs}` ({os.cpu_count()} CPUs, "
         f"load {os.getloadavg()[0]:.1f} at the end)", ms(t["jobs"]),
