@@ -120,24 +120,47 @@ const std::array<psychro::Temperature, psychro::kTemperatureBar.Positions()>& Ba
   return table;
 }
 
-// The positions as the estimate below takes them, with as many more after
-// the last as make a power of two: those rise to an infinite saturation
-// pressure, so that a search over the whole table always ends at or below
-// the dry bulb's position, which reaches every threshold.
+// What the search below needs of every position, in one table that is built
+// once and small enough to stay in the fastest cache: as a wet bulb, its
+// saturation pressure and stored kelvin; as a dry bulb, also the stored
+// saturation pressure's share of a hundredth of a percent and its inverse.
+// After the last position come as many more as make a power of two; they
+// rise to an infinite saturation pressure, so that a search over the whole
+// table always ends at or below the dry bulb's position, which reaches
+// every threshold.
 struct SearchEntry {
   double satPressure;  // kPa
   double kelvin;       // K, as stored
 };
-const std::array<SearchEntry, 1024>& SearchTable() {
+struct DryEntry {
+  double kelvin;         // K, as stored
+  double perHundredth;   // kPa of vapour pressure per hundredth of a percent
+  double perKilopascal;  // hundredths of a percent per kPa of vapour pressure
+};
+struct SearchTables {
+  std::array<SearchEntry, 1024> positions;
+  std::array<DryEntry, psychro::kTemperatureBar.Positions()> dry;
+};
+const SearchTables& BuildSearchTables() {
   static_assert(psychro::kTemperatureBar.Positions() <= 1024);
-  static const auto table = [] {
-    std::array<SearchEntry, 1024> t;
-    t.fill({std::numeric_limits<double>::infinity(), 0});
+  static const SearchTables tables = [] {
+    SearchTables t;
+    t.positions.fill({std::numeric_limits<double>::infinity(), 0});
     const auto& bars = BarTemperatures();
-    for (std::size_t w = 0; w < bars.size(); ++w) t[w] = {bars[w].satPressure, *bars[w].kelvin};
+    for (std::size_t w = 0; w < bars.size(); ++w) {
+      const double stored = static_cast<double>(static_cast<float>(bars[w].satPressure));
+      t.positions[w] = {bars[w].satPressure, *bars[w].kelvin};
+      t.dry[w] = {*bars[w].kelvin, stored / 10000, 10000 / stored};
+    }
     return t;
   }();
-  return table;
+  return tables;
+}
+// Inline, so that each search pays only the check that the tables are
+// built.
+inline const SearchTables& Tables() {
+  static const SearchTables& tables = BuildSearchTables();
+  return tables;
 }
 
 // The first position from 0 up to the dry bulb's whose shown humidity is at
@@ -159,28 +182,15 @@ struct FirstShowing {
 // at most 2^-24 of the wet bulb's saturation pressure each, which is at most
 // the dry bulb's, so they move the humidity by at most 2 x 2^-24 of 100 %;
 // the store of the result by 2^-24 of it, and the rest is double rounding.
-class EstimatedHumidity {
- public:
-  EstimatedHumidity(const psychro::Temperature& dry, double pressure)
-      : dryKelvin_(*dry.kelvin),
-        perKelvin_(pressure * psychro::kPsychrometerCoefficient),
-        perKilopascal_(10000 / static_cast<double>(static_cast<float>(dry.satPressure))) {}
-
-  double Hundredths(const psychro::Temperature& wet) const {
-    return (wet.satPressure - (dryKelvin_ - *wet.kelvin) * perKelvin_) * perKilopascal_;
-  }
-
- private:
-  double dryKelvin_;      // K, as stored
-  double perKelvin_;      // kPa of vapour pressure per kelvin of depression
-  double perKilopascal_;  // hundredths of a percent per kPa of vapour pressure
-};
+double EstimatedHundredths(const DryEntry& dry, double perKelvin, const SearchEntry& wet) {
+  return (wet.satPressure - (dry.kelvin - wet.kelvin) * perKelvin) * dry.perKilopascal;
+}
 
 FirstShowing FirstShowingAtLeast(std::int16_t dryPosition, double pressure,
                                  std::int64_t wanted) {
-  const auto& bars = BarTemperatures();
-  const psychro::Temperature& dry = bars[dryPosition];
-  const EstimatedHumidity estimate(dry, pressure);
+  const SearchTables& tables = Tables();
+  const DryEntry& dry = tables.dry[dryPosition];
+  const double perKelvin = pressure * psychro::kPsychrometerCoefficient;
   // What a position shows: where the estimate lies clear of a half
   // hundredth (and of 0) by far more than it can be off, with the 7
   // significant digits' rounding of the shown value (5e-4 hundredths below
@@ -190,7 +200,7 @@ FirstShowing FirstShowingAtLeast(std::int16_t dryPosition, double pressure,
   // kNoHumidity where it shows "< 0" or no value at all.
   constexpr std::int64_t kNoHumidity = -1;
   auto shownAt = [&](int w) -> std::int64_t {
-    const double y = estimate.Hundredths(bars[w]);
+    const double y = EstimatedHundredths(dry, perKelvin, tables.positions[w]);
     if (y >= kClear && y < 20000) {
       const auto whole = static_cast<std::int64_t>(y);
       const double fraction = y - static_cast<double>(whole);
@@ -198,36 +208,40 @@ FirstShowing FirstShowingAtLeast(std::int16_t dryPosition, double pressure,
     } else if (y <= -kClear) {
       return kNoHumidity;
     }
-    return ShownOf(psychro::RelativeHumidity(dry, bars[w], pressure)).value_or(kNoHumidity);
+    const auto& bars = BarTemperatures();
+    return ShownOf(psychro::RelativeHumidity(bars[dryPosition], bars[w], pressure))
+        .value_or(kNoHumidity);
   };
   // The first position whose estimate reaches half a hundredth below
-  // `wanted`: a binary search without branches over the positions, lands
-  // on the position sought or next to it. The shown values of the
-  // positions then decide. The search compares the estimate's vapour
-  // pressure with the depression's share moved to the other side, so that
-  // each of its steps is a product and a sum.
-  const double perKelvin = pressure * psychro::kPsychrometerCoefficient;
-  const double reach = (static_cast<double>(wanted) - 0.5) / 10000 *
-                           static_cast<double>(static_cast<float>(dry.satPressure)) +
-                       static_cast<double>(*dry.kelvin) * perKelvin;
-  const auto& search = SearchTable();
+  // `wanted` lies on the position sought or next to it; the shown values of
+  // the positions then decide, from wherever it lands. The search compares
+  // the estimate's vapour pressure with the depression's share moved to the
+  // other side, so that each comparison is a product and a sum. It goes
+  // four ways at a time without branches: the three comparisons of a step
+  // are independent of each other, so a search is five steps deep, not ten.
+  const double reach = (static_cast<double>(wanted) - 0.5) * dry.perHundredth + dry.kelvin * perKelvin;
+  const auto& search = tables.positions;
+  const auto below = [&](std::size_t index) {
+    const SearchEntry& entry = search[index];
+    return static_cast<std::size_t>(entry.satPressure + entry.kelvin * perKelvin < reach);
+  };
   std::size_t base = 0;
-  for (std::size_t half = search.size() / 2; half > 0; half /= 2) {
-    const SearchEntry& entry = search[base + half - 1];
-    base = entry.satPressure + entry.kelvin * perKelvin < reach ? base + half : base;
+  for (std::size_t quarter = search.size() / 4; quarter > 0; quarter /= 4) {
+    base += quarter * (below(base + quarter - 1) + below(base + 2 * quarter - 1) +
+                       below(base + 3 * quarter - 1));
   }
   int w = std::min(static_cast<int>(base), static_cast<int>(dryPosition));
   // wanted >= 0 > kNoHumidity.
   std::int64_t shown = shownAt(w);
   while (shown < wanted && w < dryPosition) shown = shownAt(++w);
-  std::int64_t below = w > 0 ? shownAt(w - 1) : kNoHumidity;
-  while (below >= wanted) {
-    shown = below;
+  std::int64_t shownBelow = w > 0 ? shownAt(w - 1) : kNoHumidity;
+  while (shownBelow >= wanted) {
+    shown = shownBelow;
     --w;
-    below = w > 0 ? shownAt(w - 1) : kNoHumidity;
+    shownBelow = w > 0 ? shownAt(w - 1) : kNoHumidity;
   }
   return {static_cast<std::int16_t>(w), std::max<std::int64_t>(shown, 0),
-          below == kNoHumidity ? std::nullopt : std::optional<std::int64_t>(below)};
+          shownBelow == kNoHumidity ? std::nullopt : std::optional<std::int64_t>(shownBelow)};
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST(WetBulbForRelativeHumidity, AgreesWithAWalkOverEveryPosition) {
   const std::int16_t dries[] = {0, 1, 7, 100, 200, 333, 599, 600};
   // 1e5: only the positions next to the dry bulb show a humidity; 1e41: the
   // vapour pressure of the others leaves the single-precision range.
-  const double pressures[] = {101.325, 0, 95, 250, -300, 1e38, 1e-300, 1e5, 1e41};
+  const double pressures[] = {101.325, 0, 95, 250, -300, 1e38, 1e-300, 1e5, 1e6, 1e41};
   for (const std::int16_t dry : dries) {
     for (const double pressure : pressures) {
       SCOPED_TRACE("dry " + std::to_string(dry) + ", pressure " + std::to_string(pressure));
