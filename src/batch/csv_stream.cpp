@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/csv_stream.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
@@ -90,19 +92,32 @@ void ProcessBlock(Block& block, const Processing& processing) {
       !processing.form && !options.reference && !sink && !options.zones;
   PlainRow plain;
   std::string error;
+  // A form's lines, handed to it as many at a time as it takes; those held
+  // are processed before anything else is written for a later line.
+  const std::size_t together =
+      processing.form ? std::clamp<std::size_t>(processing.form->LinesTogether(), 1,
+                                                RowForm::kMostLinesTogether)
+                      : 1;
+  std::array<RowForm::Line, RowForm::kMostLinesTogether> held;
+  std::size_t heldCount = 0;
+  const auto processHeld = [&] {
+    if (heldCount > 0) processing.form->ProcessLines({held.data(), heldCount}, row);
+    heldCount = 0;
+    return !row.stopped();
+  };
   block.lines = ForEachLine(block.input, [&](std::size_t index, std::string_view line) {
     if (index == block.headerLine || index < block.headerLines) return true;
     // Before the blank test: a line read past may have been blank, and a line
     // is refused for its length the same way whether it was read past or not.
     if (index == block.longLine || line.size() > maxLineBytes) {
+      if (!processHeld()) return false;
       rows.errors.emplace_back(index, TooLongMessage(maxLineBytes));
       return true;
     }
     if (IsBlankLine(line)) return true;
     if (processing.form) {
-      row.Begin(index);
-      processing.form->Process(line, row);
-      return !row.stopped();
+      held[heldCount++] = {index, line};
+      return heldCount < together || processHeld();
     }
     if (plainRows && ReadPlainRow(line, plain)) {
       AppendCsvRow(rows.text, plain,
@@ -141,6 +156,7 @@ void ProcessBlock(Block& block, const Processing& processing) {
     }
     return true;
   });
+  if (processing.form) processHeld();
 }
 
 // Cuts the input into blocks of whole lines. A line is held whole up to the

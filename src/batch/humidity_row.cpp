@@ -103,13 +103,19 @@ std::string_view HumidityName(HumidityKind kind) {
   return "humidity";
 }
 
-std::optional<std::int16_t> DerivedWetBulb(HumidityKind kind, std::string_view humidity,
-                                           std::int16_t dryPosition, double pressure) {
+std::optional<GivenHumidity> GivenForDerivation(HumidityKind kind, std::string_view humidity,
+                                                std::int16_t dryPosition) {
   // A plain decimal relative humidity, as nearly every one is, read at
   // once; any other humidity as the row's general reading reads it.
-  std::optional<GivenHumidity> given;
-  if (kind == HumidityKind::kRelativeHumidity) given = GivenHumidity::FromPlainDecimal(humidity);
-  if (!given) given = ReadGiven(kind, humidity, dryPosition).exact;
+  if (kind == HumidityKind::kRelativeHumidity) {
+    if (const auto plain = GivenHumidity::FromPlainDecimal(humidity)) return plain;
+  }
+  return ReadGiven(kind, humidity, dryPosition).exact;
+}
+
+std::optional<std::int16_t> DerivedWetBulb(HumidityKind kind, std::string_view humidity,
+                                           std::int16_t dryPosition, double pressure) {
+  const std::optional<GivenHumidity> given = GivenForDerivation(kind, humidity, dryPosition);
   if (!given) return std::nullopt;
   const WetBulbChoice choice = WetBulbForRelativeHumidity(dryPosition, pressure, *given);
   if (choice.outcome != WetBulbChoice::Outcome::kFound) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "batch/row_input.h"
+#include "batch/wet_bulb_from_humidity.h"
 #include "batch/zones.h"
 
 namespace aerimon::cli {
@@ -25,6 +26,13 @@ StateReading ReadStateWithHumidity(const TypedState& typed, HumidityKind kind,
 // refuses the humidity (and says why).
 std::optional<std::int16_t> DerivedWetBulb(HumidityKind kind, std::string_view humidity,
                                            std::int16_t dryPosition, double pressure);
+
+// The given relative humidity or dew point (its text, blanks trimmed) as
+// the derivation of the wet bulb at a dry-bulb position compares it; none
+// where it is not a number or gives no relative humidity (and
+// ReadStateWithHumidity refuses it).
+std::optional<GivenHumidity> GivenForDerivation(HumidityKind kind, std::string_view humidity,
+                                                std::int16_t dryPosition);
 
 // The name of a humidity in messages: "wet bulb", "rh", "dew point".
 std::string_view HumidityName(HumidityKind kind);

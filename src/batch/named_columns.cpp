@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/named_columns.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "batch/humidity_row.h"
 #include "batch/row_input.h"
+#include "batch/wet_bulb_from_humidity.h"
 #include "common/text_chars.h"
 #include "common/text_to_number.h"
 #include "psychro/bars.h"
@@ -202,12 +204,11 @@ std::string NamedColumnsForm::LeadingColumns() const {
   return columns;
 }
 
-bool NamedColumnsForm::ProcessPlain(std::string_view line, RowBuilder& row) const {
+bool NamedColumnsForm::ReadPlain(std::string_view line, PlainFields& fields) const {
   // The fields' ends, found in one pass that also makes sure there is no
   // quote.
-  constexpr std::size_t kMostFields = 16;
-  if (layout_.fieldCount > kMostFields) return false;
-  std::uint32_t ends[kMostFields];
+  if (layout_.fieldCount > kMostPlainFields) return false;
+  std::uint32_t* const ends = fields.ends;
   std::size_t count = 0;
   // Eight bytes at a time, each comma and quote marked by its byte's top
   // bit.
@@ -225,7 +226,7 @@ bool NamedColumnsForm::ProcessPlain(std::string_view line, RowBuilder& row) cons
     const std::size_t start = index == 0 ? 0 : ends[index - 1] + 1;
     return line.substr(start, ends[index] - start);
   };
-  PlainRow plain;
+  PlainRow& plain = fields.row;
   if (!ReadPlainPosition(field(layout_.dry), psychro::kTemperatureBar.maximum,
                          plain.dryPosition)) {
     return false;
@@ -242,28 +243,107 @@ bool NamedColumnsForm::ProcessPlain(std::string_view line, RowBuilder& row) cons
                                              plain.velocityPosition)) {
     return false;
   }
-  const std::string_view humidity = TrimBlanks(field(layout_.humidity));
-  if (layout_.humidityKind == HumidityKind::kWetBulb) {
-    if (!ReadPlainPosition(humidity, plain.dryPosition, plain.wetPosition)) return false;
-  } else {
-    const std::optional<std::int16_t> wet = DerivedWetBulb(
-        layout_.humidityKind, humidity, plain.dryPosition, plain.pressure.reading.leading);
-    if (!wet) return false;
-    plain.wetPosition = *wet;
-  }
+  fields.humidity = TrimBlanks(field(layout_.humidity));
+  return layout_.humidityKind != HumidityKind::kWetBulb ||
+         ReadPlainPosition(fields.humidity, plain.dryPosition, plain.wetPosition);
+}
+
+void NamedColumnsForm::WritePlain(std::string_view line, const PlainFields& fields,
+                                  RowBuilder& row) const {
+  const PlainRow& plain = fields.row;
   const psychro::StateResults results = psychro::ComputeResultsAtBars(
       plain.dryPosition, plain.wetPosition, plain.velocityPosition,
       plain.pressure.reading.leading, plain.pressure.reading.whole);
-  for (const std::size_t carried : layout_.carried) row.Leading(field(carried));
+  for (const std::size_t carried : layout_.carried) {
+    const std::size_t start = carried == 0 ? 0 : fields.ends[carried - 1] + 1;
+    row.Leading(line.substr(start, fields.ends[carried] - start));
+  }
   row.EndPlainRow(layout_.humidityKind == HumidityKind::kWetBulb
                       ? std::nullopt
-                      : std::optional<std::string_view>(humidity),
+                      : std::optional<std::string_view>(fields.humidity),
                   plain, results);
+}
+
+bool NamedColumnsForm::ProcessPlain(std::string_view line, RowBuilder& row) const {
+  PlainFields fields;
+  if (!ReadPlain(line, fields)) return false;
+  if (layout_.humidityKind != HumidityKind::kWetBulb) {
+    const std::optional<std::int16_t> wet =
+        DerivedWetBulb(layout_.humidityKind, fields.humidity, fields.row.dryPosition,
+                       fields.row.pressure.reading.leading);
+    if (!wet) return false;
+    fields.row.wetPosition = *wet;
+  }
+  WritePlain(line, fields, row);
   return true;
+}
+
+std::size_t NamedColumnsForm::LinesTogether() const { return kMostLinesTogether; }
+
+void NamedColumnsForm::ProcessLines(std::span<const Line> lines, RowBuilder& row) const {
+  if (!row.onlyComputedColumns() || lines.size() > kMostLinesTogether) {
+    RowForm::ProcessLines(lines, row);
+    return;
+  }
+  if (layout_.humidityKind == HumidityKind::kWetBulb) {
+    PlainFields fields;
+    for (const Line& line : lines) {
+      row.Begin(line.index);
+      if (ReadPlain(line.text, fields)) {
+        WritePlain(line.text, fields, row);
+      } else {
+        ProcessGeneral(line.text, row);
+      }
+    }
+    return;
+  }
+  // First every plain row's values and given humidity, then their wet bulbs
+  // all at once, then the rows in order; a row that is not plain, or whose
+  // humidity is not reached, goes the general route, which gives its row or
+  // says why it is refused.
+  std::array<PlainFields, kMostLinesTogether> fields;
+  std::array<bool, kMostLinesTogether> plain;
+  thread_local std::vector<WetBulbQuery> queries;
+  queries.clear();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    plain[i] = ReadPlain(lines[i].text, fields[i]);
+    if (!plain[i]) continue;
+    std::optional<GivenHumidity> given;
+    if (layout_.humidityKind == HumidityKind::kRelativeHumidity) {
+      given = GivenHumidity::FromShownDecimal(fields[i].humidity);
+    }
+    if (!given) {
+      given = GivenForDerivation(layout_.humidityKind, fields[i].humidity, fields[i].row.dryPosition);
+    }
+    plain[i] = given.has_value();
+    if (plain[i]) {
+      queries.push_back(
+          {fields[i].row.dryPosition, fields[i].row.pressure.reading.leading, *given});
+    }
+  }
+  std::array<WetBulbChoice, kMostLinesTogether> choices;
+  WetBulbsForRelativeHumidity(queries, {choices.data(), queries.size()});
+  std::size_t query = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    row.Begin(lines[i].index);
+    if (plain[i]) {
+      const WetBulbChoice& choice = choices[query++];
+      if (choice.outcome == WetBulbChoice::Outcome::kFound) {
+        fields[i].row.wetPosition = choice.wetPosition;
+        WritePlain(lines[i].text, fields[i], row);
+        continue;
+      }
+    }
+    ProcessGeneral(lines[i].text, row);
+  }
 }
 
 void NamedColumnsForm::Process(std::string_view line, RowBuilder& row) const {
   if (row.onlyComputedColumns() && ProcessPlain(line, row)) return;
+  ProcessGeneral(line, row);
+}
+
+void NamedColumnsForm::ProcessGeneral(std::string_view line, RowBuilder& row) const {
   thread_local std::vector<std::string_view> fields;
   std::string error;
   if (!SplitCsvFields(line, fields, &error)) {

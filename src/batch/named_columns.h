@@ -18,7 +18,9 @@
 // dry,wet row; it also gets a column `rh_given` or `dew_given`, the value as
 // it was read.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +71,10 @@ class NamedColumnsForm final : public RowForm {
 
   std::string LeadingColumns() const override;
   void Process(std::string_view line, RowBuilder& row) const override;
+  // Several rows at a time: the wet bulbs of rows given by rh or dew are
+  // searched side by side.
+  std::size_t LinesTogether() const override;
+  void ProcessLines(std::span<const Line> lines, RowBuilder& row) const override;
 
  private:
   // A row without quotes whose values are all plain (batch/row_input.h's
@@ -77,6 +83,21 @@ class NamedColumnsForm final : public RowForm {
   // general route then reads, giving the same row or the reason it is
   // refused.
   bool ProcessPlain(std::string_view line, RowBuilder& row) const;
+
+  // Such a row as read: where its fields end, its values, and its humidity's
+  // text. The wet bulb is read already where the row gives one; a relative
+  // humidity or dew point is still to be derived.
+  static constexpr std::size_t kMostPlainFields = 16;
+  struct PlainFields {
+    std::uint32_t ends[kMostPlainFields];
+    PlainRow row;
+    std::string_view humidity;
+  };
+  bool ReadPlain(std::string_view line, PlainFields& fields) const;
+  // The row of PlainFields whose wet bulb is known.
+  void WritePlain(std::string_view line, const PlainFields& fields, RowBuilder& row) const;
+  // Any row, read with its quotes: the row, or why it is refused.
+  void ProcessGeneral(std::string_view line, RowBuilder& row) const;
 
   ColumnLayout layout_;
 };

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,28 @@ class RowForm {
   // One line that is not blank (its line end removed). May run on several
   // threads at once.
   virtual void Process(std::string_view line, RowBuilder& row) const = 0;
+
+  // A line of a block, and its index there.
+  struct Line {
+    std::size_t index;
+    std::string_view text;
+  };
+  // The most lines a form takes at a time.
+  static constexpr std::size_t kMostLinesTogether = 16;
+  // How many lines ProcessLines takes at a time, from 1 to
+  // kMostLinesTogether.
+  virtual std::size_t LinesTogether() const { return 1; }
+  // Consecutive lines that are not blank, in input order: for each, what
+  // row.Begin(its index) and Process give, up to the line that stops the
+  // input (row.stopped()). A form whose rows are found faster side by side
+  // does that here, with the same rows.
+  virtual void ProcessLines(std::span<const Line> lines, RowBuilder& row) const {
+    for (const Line& line : lines) {
+      row.Begin(line.index);
+      Process(line.text, row);
+      if (row.stopped()) return;
+    }
+  }
 };
 
 }  // namespace aerimon::cli

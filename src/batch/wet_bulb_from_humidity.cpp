@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "common/format_num.h"
 #include "common/memo.h"
@@ -132,17 +133,18 @@ struct SearchEntry {
   double satPressure;  // kPa
   double kelvin;       // K, as stored
 };
+constexpr std::size_t kSearchPositions = 1024;
 struct DryEntry {
   double kelvin;         // K, as stored
   double perHundredth;   // kPa of vapour pressure per hundredth of a percent
   double perKilopascal;  // hundredths of a percent per kPa of vapour pressure
 };
 struct SearchTables {
-  std::array<SearchEntry, 1024> positions;
+  std::array<SearchEntry, kSearchPositions> positions;
   std::array<DryEntry, psychro::kTemperatureBar.Positions()> dry;
 };
 const SearchTables& BuildSearchTables() {
-  static_assert(psychro::kTemperatureBar.Positions() <= 1024);
+  static_assert(psychro::kTemperatureBar.Positions() <= kSearchPositions);
   static const SearchTables tables = [] {
     SearchTables t;
     t.positions.fill({std::numeric_limits<double>::infinity(), 0});
@@ -186,8 +188,81 @@ double EstimatedHundredths(const DryEntry& dry, double perKelvin, const SearchEn
   return (wet.satPressure - (dry.kelvin - wet.kelvin) * perKelvin) * dry.perKilopascal;
 }
 
-FirstShowing FirstShowingAtLeast(std::int16_t dryPosition, double pressure,
-                                 std::int64_t wanted) {
+// The first position whose estimate reaches half a hundredth below
+// `wanted` lies on the position sought or next to it; the shown values of
+// the positions then decide, from wherever it lands. The search is a binary
+// search without branches, which compares the estimate's vapour pressure
+// with the depression's share moved to the other side, so that each of its
+// steps is a product and a sum. Each step waits on the one before, so a
+// search alone is a chain of ten loads, products and sums: the searches of
+// several rows therefore step together, four at a time, each filling the
+// time the others wait.
+struct Search {
+  double perKelvin;    // kPa of vapour pressure per kelvin of depression
+  double reach;        // kPa, the threshold the estimate is compared with
+  std::size_t base;    // the positions found below it so far
+};
+
+Search StartSearch(std::int16_t dryPosition, double pressure, std::int64_t wanted) {
+  const DryEntry& dry = Tables().dry[dryPosition];
+  const double perKelvin = pressure * psychro::kPsychrometerCoefficient;
+  return {perKelvin,
+          (static_cast<double>(wanted) - 0.5) * dry.perHundredth + dry.kelvin * perKelvin, 0};
+}
+
+// One step of kWays searches, then the steps after it: each step's offset
+// a constant and each search's place a pointer, so that a step is a load, a
+// product, a sum, a comparison and a choice.
+template <std::size_t kWays, std::size_t kHalf>
+[[gnu::always_inline]] inline void SearchStep(const double (&perKelvin)[kWays],
+                                              const double (&reach)[kWays],
+                                              const SearchEntry* (&at)[kWays]) {
+  for (std::size_t k = 0; k < kWays; ++k) {
+    const SearchEntry& entry = at[k][kHalf - 1];
+    at[k] = entry.satPressure + entry.kelvin * perKelvin[k] < reach[k] ? at[k] + kHalf : at[k];
+  }
+  if constexpr (kHalf > 1) SearchStep<kWays, kHalf / 2>(perKelvin, reach, at);
+}
+
+template <std::size_t kWays>
+void SearchTogether(const std::array<SearchEntry, kSearchPositions>& positions, Search* searches) {
+  double perKelvin[kWays], reach[kWays];
+  const SearchEntry* at[kWays];
+  for (std::size_t k = 0; k < kWays; ++k) {
+    perKelvin[k] = searches[k].perKelvin;
+    reach[k] = searches[k].reach;
+    at[k] = positions.data();
+  }
+  SearchStep<kWays, kSearchPositions / 2>(perKelvin, reach, at);
+  for (std::size_t k = 0; k < kWays; ++k) {
+    searches[k].base = static_cast<std::size_t>(at[k] - positions.data());
+  }
+}
+
+void RunSearches(std::span<Search> searches) {
+  const auto& positions = Tables().positions;
+  std::size_t i = 0;
+  for (; i + 4 <= searches.size(); i += 4) SearchTogether<4>(positions, &searches[i]);
+  for (; i < searches.size(); ++i) SearchTogether<1>(positions, &searches[i]);
+}
+
+// What a position shows, in hundredths, where the estimate cannot tell
+// (kNoHumidity where it shows "< 0" or no value at all): the stored value's
+// own. Rare, so kept out of the searches' way.
+constexpr std::int64_t kNoHumidity = -1;
+[[gnu::noinline]] std::int64_t ShownByStoredValue(std::int16_t dryPosition, int wetPosition,
+                                                  double pressure) {
+  const auto& bars = BarTemperatures();
+  return ShownOf(psychro::RelativeHumidity(bars[dryPosition], bars[wetPosition], pressure))
+      .value_or(kNoHumidity);
+}
+
+// From where a search landed (any position from 0 to the dry bulb's would
+// do, the nearer the fewer steps), the first position that shows `wanted`.
+// Inlined into the loops of searches, where it runs once per row.
+[[gnu::always_inline]] inline FirstShowing FirstShowingFrom(std::int16_t dryPosition,
+                                                            double pressure, std::int64_t wanted,
+                                                            std::size_t landed) {
   const SearchTables& tables = Tables();
   const DryEntry& dry = tables.dry[dryPosition];
   const double perKelvin = pressure * psychro::kPsychrometerCoefficient;
@@ -197,8 +272,6 @@ FirstShowing FirstShowingAtLeast(std::int16_t dryPosition, double pressure,
   // 100 %; at 100 % the estimate lies next to a whole hundredth), the
   // estimate rounded; elsewhere the stored value's own.
   constexpr double kClear = 0.01;  // hundredths
-  // kNoHumidity where it shows "< 0" or no value at all.
-  constexpr std::int64_t kNoHumidity = -1;
   auto shownAt = [&](int w) -> std::int64_t {
     const double y = EstimatedHundredths(dry, perKelvin, tables.positions[w]);
     if (y >= kClear && y < 20000) {
@@ -208,33 +281,17 @@ FirstShowing FirstShowingAtLeast(std::int16_t dryPosition, double pressure,
     } else if (y <= -kClear) {
       return kNoHumidity;
     }
-    const auto& bars = BarTemperatures();
-    return ShownOf(psychro::RelativeHumidity(bars[dryPosition], bars[w], pressure))
-        .value_or(kNoHumidity);
+    return ShownByStoredValue(dryPosition, w, pressure);
   };
-  // The first position whose estimate reaches half a hundredth below
-  // `wanted` lies on the position sought or next to it; the shown values of
-  // the positions then decide, from wherever it lands. The search compares
-  // the estimate's vapour pressure with the depression's share moved to the
-  // other side, so that each comparison is a product and a sum. It goes
-  // four ways at a time without branches: the three comparisons of a step
-  // are independent of each other, so a search is five steps deep, not ten.
-  const double reach = (static_cast<double>(wanted) - 0.5) * dry.perHundredth + dry.kelvin * perKelvin;
-  const auto& search = tables.positions;
-  const auto below = [&](std::size_t index) {
-    const SearchEntry& entry = search[index];
-    return static_cast<std::size_t>(entry.satPressure + entry.kelvin * perKelvin < reach);
-  };
-  std::size_t base = 0;
-  for (std::size_t quarter = search.size() / 4; quarter > 0; quarter /= 4) {
-    base += quarter * (below(base + quarter - 1) + below(base + 2 * quarter - 1) +
-                       below(base + 3 * quarter - 1));
-  }
-  int w = std::min(static_cast<int>(base), static_cast<int>(dryPosition));
-  // wanted >= 0 > kNoHumidity.
+  int w = std::min(static_cast<int>(landed), static_cast<int>(dryPosition));
+  // wanted >= 0 > kNoHumidity. Where the search landed right, as it nearly
+  // always does, the position and the one below it decide at once.
   std::int64_t shown = shownAt(w);
-  while (shown < wanted && w < dryPosition) shown = shownAt(++w);
   std::int64_t shownBelow = w > 0 ? shownAt(w - 1) : kNoHumidity;
+  if (shown < wanted) {
+    while (shown < wanted && w < dryPosition) shown = shownAt(++w);
+    shownBelow = w > 0 ? shownAt(w - 1) : kNoHumidity;
+  }
   while (shownBelow >= wanted) {
     shown = shownBelow;
     --w;
@@ -242,6 +299,62 @@ FirstShowing FirstShowingAtLeast(std::int16_t dryPosition, double pressure,
   }
   return {static_cast<std::int16_t>(w), std::max<std::int64_t>(shown, 0),
           shownBelow == kNoHumidity ? std::nullopt : std::optional<std::int64_t>(shownBelow)};
+}
+
+FirstShowing FirstShowingAtLeast(std::int16_t dryPosition, double pressure,
+                                 std::int64_t wanted) {
+  Search search = StartSearch(dryPosition, pressure, wanted);
+  RunSearches({&search, 1});
+  return FirstShowingFrom(dryPosition, pressure, wanted, search.base);
+}
+
+// Wet = dry shows 100.00 at any finite pressure: the depression is 0, so
+// the vapour pressure is the saturation pressure.
+constexpr std::int64_t kTop = 10000;
+
+// Whether the search decides the wet bulb: at or above 0 kPa the stored
+// humidity rises with the wet bulb, and so does the shown one, so the
+// positions that show one are those from the first at or above 0 up to the
+// dry bulb's. Any other pressure is walked.
+bool Searchable(std::int16_t dryPosition, double pressure) {
+  return pressure >= 0 && std::isfinite(pressure) && psychro::kTemperatureBar.Holds(dryPosition);
+}
+
+// The humidity the search looks for: the first position that shows at
+// least it is the nearest or the one above the nearest.
+std::int64_t Wanted(const GivenHumidity& given) {
+  return std::clamp<std::int64_t>(
+      given.wholeHundredths() + (given.rest() == Rest::kNone ? 0 : 1), 0, kTop);
+}
+
+// The choice, from the first position that shows at least the given
+// humidity and the one below it: the nearest is one of the two. Two
+// positions never show the same humidity here (from one position to the
+// next the vapour pressure rises by at least the saturation pressure's rise
+// over 0.1 K, 0.0044 kPa, which the dry bulb's saturation pressure, at most
+// 19.92 kPa, turns into 2 hundredths or more), so a tie is between these two
+// only.
+WetBulbChoice ChooseFrom(const FirstShowing& first, const GivenHumidity& given) {
+  if (CompareWithGiven(first.shown, given) == 0) {
+    return {WetBulbChoice::Outcome::kFound, first.position, 0, 0};
+  }
+  if (!first.below) return {WetBulbChoice::Outcome::kBelow, 0, kTop, first.shown};
+  const bool lower = CompareDistances(*first.below, first.shown, given) <= 0;
+  return {WetBulbChoice::Outcome::kFound,
+          static_cast<std::int16_t>(first.position - (lower ? 1 : 0)), 0, 0};
+}
+
+// The choice where no search decides it: a pressure below 0 or not finite,
+// a dry bulb off the bar, or a humidity above the one wet = dry shows.
+WetBulbChoice ChooseWithoutSearch(std::int16_t dryPosition, double pressure,
+                                  const GivenHumidity& given) {
+  if (!Searchable(dryPosition, pressure)) return WalkEveryPosition(dryPosition, pressure, given);
+  return {WetBulbChoice::Outcome::kAbove, 0, kTop,
+          FirstShowingAtLeast(dryPosition, pressure, 0).shown};
+}
+
+bool NeedsSearch(std::int16_t dryPosition, double pressure, const GivenHumidity& given) {
+  return Searchable(dryPosition, pressure) && CompareWithGiven(kTop, given) >= 0;
 }
 
 }  // namespace
@@ -408,36 +521,42 @@ std::optional<GivenHumidity> GivenHumidity::FromText(std::string_view text) {
 
 WetBulbChoice WetBulbForRelativeHumidity(std::int16_t dryPosition, double pressure,
                                          const GivenHumidity& given) {
-  // At or above 0 kPa the stored humidity rises with the wet bulb, and so
-  // does the shown one: the positions that show one are those from the
-  // first at or above 0 up to the dry bulb's. Any other pressure is walked.
-  if (!(pressure >= 0) || !std::isfinite(pressure) ||
-      !psychro::kTemperatureBar.Holds(dryPosition)) {
-    return WalkEveryPosition(dryPosition, pressure, given);
+  if (!NeedsSearch(dryPosition, pressure, given)) {
+    return ChooseWithoutSearch(dryPosition, pressure, given);
   }
-  // Wet = dry shows 100.00 at any finite pressure: the depression is 0, so
-  // the vapour pressure is the saturation pressure.
-  constexpr std::int64_t top = 10000;
-  if (CompareWithGiven(top, given) < 0) {
-    return {WetBulbChoice::Outcome::kAbove, 0, top,
-            FirstShowingAtLeast(dryPosition, pressure, 0).shown};
+  const std::int64_t wanted = Wanted(given);
+  return ChooseFrom(FirstShowingAtLeast(dryPosition, pressure, wanted), given);
+}
+
+void WetBulbsForRelativeHumidity(std::span<const WetBulbQuery> queries,
+                                 std::span<WetBulbChoice> choices) {
+  // The searches of the queries that need one, side by side, in groups of
+  // at most kTogether.
+  constexpr std::size_t kTogether = 16;
+  for (std::size_t start = 0; start < queries.size(); start += kTogether) {
+    const std::size_t count = std::min(kTogether, queries.size() - start);
+    std::array<Search, kTogether> searches;
+    std::array<std::int64_t, kTogether> wanted;
+    std::array<std::uint8_t, kTogether> searched;  // the query of each search, from start
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const WetBulbQuery& q = queries[start + i];
+      if (NeedsSearch(q.dryPosition, q.pressure, q.relativeHumidity)) {
+        wanted[n] = Wanted(q.relativeHumidity);
+        searches[n] = StartSearch(q.dryPosition, q.pressure, wanted[n]);
+        searched[n++] = static_cast<std::uint8_t>(i);
+      } else {
+        choices[start + i] = ChooseWithoutSearch(q.dryPosition, q.pressure, q.relativeHumidity);
+      }
+    }
+    RunSearches({searches.data(), n});
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = start + searched[k];
+      const WetBulbQuery& q = queries[i];
+      choices[i] = ChooseFrom(FirstShowingFrom(q.dryPosition, q.pressure, wanted[k], searches[k].base),
+                              q.relativeHumidity);
+    }
   }
-  // The first position that shows at least the given humidity, and the one
-  // below it: the nearest is one of the two. Two positions never show the
-  // same humidity here (from one position to the next the vapour pressure
-  // rises by at least the saturation pressure's rise over 0.1 K, 0.0044 kPa,
-  // which the dry bulb's saturation pressure, at most 19.92 kPa, turns
-  // into 2 hundredths or more), so a tie is between these two only.
-  const std::int64_t wanted = std::clamp<std::int64_t>(
-      given.wholeHundredths() + (given.rest() == Rest::kNone ? 0 : 1), 0, top);
-  const FirstShowing first = FirstShowingAtLeast(dryPosition, pressure, wanted);
-  if (CompareWithGiven(first.shown, given) == 0) {
-    return {WetBulbChoice::Outcome::kFound, first.position, 0, 0};
-  }
-  if (!first.below) return {WetBulbChoice::Outcome::kBelow, 0, top, first.shown};
-  const bool lower = CompareDistances(*first.below, first.shown, given) <= 0;
-  return {WetBulbChoice::Outcome::kFound,
-          static_cast<std::int16_t>(first.position - (lower ? 1 : 0)), 0, 0};
 }
 
 double RelativeHumidityOfDewPoint(std::int16_t dryPosition, double dewPoint) {

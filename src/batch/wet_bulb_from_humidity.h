@@ -23,6 +23,7 @@
 // exact binary value.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace aerimon::cli {
@@ -43,6 +44,26 @@ class GivenHumidity {
   // exponent or blanks ("51.02", "65"), as nearly every humidity is
   // written, read at once; none for any other text.
   static std::optional<GivenHumidity> FromPlainDecimal(std::string_view text);
+
+  // The same for a humidity as the calculator shows it, one to three digits,
+  // the point and two decimals ("51.02", "5.28", "100.00"), as nearly every
+  // given humidity is written: told and read at once, inline, without a
+  // branch on its length; none for any other text.
+  static std::optional<GivenHumidity> FromShownDecimal(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n < 4 || n > 6 || text[n - 3] != '.') return std::nullopt;
+    const char* const p = text.data();
+    const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+    // The tens and hundreds where the text has them, else 0.
+    const unsigned tens = n >= 5 ? digit(p[n - 5]) : 0;
+    const unsigned hundreds = n >= 6 ? digit(p[0]) : 0;
+    const unsigned units = digit(p[n - 4]), tenths = digit(p[n - 2]), hundredths = digit(p[n - 1]);
+    if ((units > 9) | (tenths > 9) | (hundredths > 9) | (tens > 9) | (hundreds > 9)) {
+      return std::nullopt;
+    }
+    return GivenHumidity(((hundreds * 10 + tens) * 10 + units) * 100 + tenths * 10 + hundredths,
+                         Rest::kNone);
+  }
 
   // floor(100 x humidity). Held within +-2^60, and a double beyond 2^50
   // hundredths taken as that bound: such humidities, far beyond any a real
@@ -79,6 +100,19 @@ struct WetBulbChoice {
 WetBulbChoice WetBulbForRelativeHumidity(std::int16_t dryPosition,  // tenths of deg C
                                          double pressure,           // kPa
                                          const GivenHumidity& relativeHumidity);
+
+// One derivation of several asked at once.
+struct WetBulbQuery {
+  std::int16_t dryPosition;  // tenths of deg C
+  double pressure;           // kPa
+  GivenHumidity relativeHumidity;
+};
+// The choice WetBulbForRelativeHumidity gives for each query, into the
+// choice of the same index (as many as there are queries). Found side by
+// side: the searches of a batch's rows step together, so that each waits
+// less on its own chain of loads.
+void WetBulbsForRelativeHumidity(std::span<const WetBulbQuery> queries,
+                                 std::span<WetBulbChoice> choices);
 
 // The relative humidity (%) that a dew point gives at a dry-bulb position:
 // 100 x SatPressure(dew + 273.15) / SatPressure(dryPosition / 10 + 273.15),

@@ -174,6 +174,49 @@ TEST(NamedColumns, PlainRowsGiveTheGeneralRouteBytes) {
   }
 }
 
+// Rows given by rh are read several at a time, their wet bulbs found side
+// by side: what each line gives, and the order of the messages, are those of
+// the lines one by one, whatever lies between them (blank lines, a line too
+// long, rows refused, quoted rows) and wherever a block ends.
+TEST(NamedColumns, RowsReadTogetherKeepTheirOrder) {
+  std::string input = "id,dry,rh\n", out = "id,rh_given," + CsvHeader(), errors;
+  for (int i = 0; i < 40; ++i) {
+    const std::string id = std::to_string(i);
+    const int line = i + 2;
+    if (i % 11 == 3) {
+      input += id + ",20,100.01\n";
+      errors += "aerimon-calc: line " + std::to_string(line) +
+                ": rh '100.01' is not reached: the highest relative humidity a wet bulb gives "
+                "at dry bulb 20.0 C is 100.00 %\n";
+    } else if (i % 13 == 7) {
+      input += id + "," + std::string(60, '2') + "\n";
+      errors += "aerimon-calc: line " + std::to_string(line) +
+                ": longer than 50 bytes, the most a line may hold\n";
+    } else if (i % 17 == 5) {
+      input += " \t\n";
+    } else if (i % 19 == 9) {
+      input += "\"" + id + "\",20,51.02\n";
+      out += "\"" + id + "\",51.02," + Row("20,14");
+    } else {
+      input += id + ",20,51.02\n";
+      out += id + ",51.02," + Row("20,14");
+    }
+  }
+  CsvOptions options;
+  options.maxLineBytes = 50;
+  for (std::size_t blockBytes : {std::size_t{1}, std::size_t{100}, CsvOptions{}.blockBytes}) {
+    for (unsigned jobs : {1u, 3u}) {
+      SCOPED_TRACE("block " + std::to_string(blockBytes) + ", jobs " + std::to_string(jobs));
+      options.blockBytes = blockBytes;
+      options.jobs = jobs;
+      const CsvOutcome run = RunCsvOn(input, options);
+      EXPECT_EQ(run.out, out);
+      EXPECT_EQ(run.errors, errors);
+      EXPECT_EQ(run.status, 1);
+    }
+  }
+}
+
 TEST(NamedColumns, AHeaderNamingColumnsWronglyIsAUsageError) {
   const Case cases[] = {
       {"two humidity columns", "dry,wet,rh\n20,14,51\n", "",

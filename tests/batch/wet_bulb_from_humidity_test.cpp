@@ -314,6 +314,54 @@ TEST(GivenHumidity, KeepsTheExactValueOfTextsAndDoubles) {
   EXPECT_FALSE(GivenHumidity::FromValue(std::nan("")));
 }
 
+// Every humidity written as the calculator shows it, read at once, is the
+// humidity the general reading gives; every other text is left to it.
+TEST(GivenHumidity, ReadsTheShownFormAtOnce) {
+  for (int hundredths = 0; hundredths <= 99999; ++hundredths) {
+    const std::string text = Hundredths(hundredths);
+    const std::optional<GivenHumidity> shown = GivenHumidity::FromShownDecimal(text);
+    ASSERT_TRUE(shown) << text;
+    EXPECT_EQ(shown->wholeHundredths(), hundredths) << text;
+    EXPECT_EQ(shown->rest(), GivenHumidity::Rest::kNone) << text;
+  }
+  for (const char* other : {"", "5", "5.2", ".28", "5.283", "1000.00", "-5.28", "+5.28", " 5.28",
+                            "5.28 ", "5,28", "a.28", "5.a8", "5.2a", "x5.28", "1x0.00", "5..2"}) {
+    EXPECT_FALSE(GivenHumidity::FromShownDecimal(other)) << other;
+  }
+}
+
+// Asked together, each derivation gives what it gives alone: in batches of
+// every size around the width of the searches that step together, with
+// states that take every path (found, not reached above and below, walked
+// at a negative pressure, no humidity at a huge one).
+TEST(WetBulbsForRelativeHumidity, GiveWhatEachGivesAlone) {
+  std::vector<WetBulbQuery> queries;
+  const double pressures[] = {101.325, 0, 84.1, -300, 1e6, 1e41};
+  const char* humidities[] = {"51.02", "100", "100.01", "0", "5.28", "99.995", "37.5", "150"};
+  for (int i = 0; i < 200; ++i) {
+    const auto dry = static_cast<std::int16_t>((i * 37) % 601);
+    queries.push_back({dry, pressures[i % std::size(pressures)],
+                       *GivenHumidity::FromText(humidities[(i / 3) % std::size(humidities)])});
+  }
+  for (std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{4}, std::size_t{5},
+                           std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{200}}) {
+    for (std::size_t start = 0; start + size <= queries.size(); start += size) {
+      std::vector<WetBulbChoice> choices(size);
+      WetBulbsForRelativeHumidity({queries.data() + start, size}, choices);
+      for (std::size_t i = 0; i < size; ++i) {
+        const WetBulbQuery& q = queries[start + i];
+        const WetBulbChoice alone =
+            WetBulbForRelativeHumidity(q.dryPosition, q.pressure, q.relativeHumidity);
+        SCOPED_TRACE("batch of " + std::to_string(size) + ", query " + std::to_string(start + i));
+        EXPECT_EQ(choices[i].outcome, alone.outcome);
+        EXPECT_EQ(choices[i].wetPosition, alone.wetPosition);
+        EXPECT_EQ(choices[i].highestHundredths, alone.highestHundredths);
+        EXPECT_EQ(choices[i].lowestHundredths, alone.lowestHundredths);
+      }
+    }
+  }
+}
+
 TEST(RelativeHumidityOfDewPoint, IsTheRatioOfTheSaturationPressures) {
   EXPECT_EQ(RelativeHumidityOfDewPoint(200, 20.0), 100.0);
   EXPECT_EQ(WetBulbPositionForDewPoint(200, 101.325, 20.0), 200);
