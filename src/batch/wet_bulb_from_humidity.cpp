@@ -366,6 +366,18 @@ std::optional<GivenHumidity> GivenHumidity::FromValue(double percent) {
   constexpr double kExact = static_cast<double>(std::int64_t{1} << 50) / 100;
   if (percent >= kExact) return GivenHumidity(kBound, Rest::kNone);
   if (percent <= -kExact) return GivenHumidity(-kBound, Rest::kNone);
+  // Nearly always the product 100 x percent, rounded, tells at once: every
+  // whole and half hundredth here is a double, and rounding keeps order, so
+  // where the rounded product lies strictly between two of them, so does the
+  // exact one. Its fraction is exact (the whole part is at least half of it).
+  const double product = percent * 100.0;
+  if (product > 0) {
+    const auto whole = static_cast<std::int64_t>(product);
+    const double fraction = product - static_cast<double>(whole);
+    if (fraction != 0 && fraction != 0.5) {
+      return GivenHumidity(whole, fraction < 0.5 ? Rest::kBelowHalf : Rest::kAboveHalf);
+    }
+  }
   // 100 x percent - c with one rounding: its sign is the sign of the exact
   // difference, since c is a whole or half hundredth.
   auto sign = [percent](double c) {

@@ -314,6 +314,41 @@ TEST(GivenHumidity, KeepsTheExactValueOfTextsAndDoubles) {
   EXPECT_FALSE(GivenHumidity::FromValue(std::nan("")));
 }
 
+// A double's hundredths and where the rest lies, from its exact value, next
+// to whole and half hundredths (a few units in the last place either side)
+// and far from them, over the range of humidities and beyond.
+TEST(GivenHumidity, KeepsTheExactValueOfDoublesNearHundredthsAndHalves) {
+  using Rest = GivenHumidity::Rest;
+  std::vector<double> values;
+  for (long long k : {0LL, 1LL, 5LL, 99LL, 5102LL, 9999LL, 10000LL, 104857599LL, 104857600LL,
+                      123456789LL}) {
+    for (double offset : {0.0, 0.5, 0.25, 0.999999}) {
+      double value = (static_cast<double>(k) + offset) / 100;
+      for (int i = 0; i < 4; ++i) value = std::nextafter(value, 0.0);
+      for (int i = 0; i < 9; ++i, value = std::nextafter(value, 1e300)) {
+        // Zero, and not the smallest doubles, which FractionOfValue cannot hold.
+        if (value == 0 || value > 1e-9) values.push_back(value);
+      }
+    }
+  }
+  for (const double value : values) {
+    SCOPED_TRACE(std::to_string(value));
+    const std::optional<GivenHumidity> given = GivenHumidity::FromValue(value);
+    ASSERT_TRUE(given);
+    // 100 x value = p / q exactly: its whole hundredths and the rest's side
+    // of the half.
+    const Fraction f = FractionOfValue(value);
+    const Wide hundredths = 100 * f.p;
+    const Wide whole = hundredths / f.q, rest = hundredths % f.q;
+    EXPECT_EQ(given->wholeHundredths(), static_cast<std::int64_t>(whole));
+    const Rest expected = rest == 0            ? Rest::kNone
+                          : 2 * rest < f.q     ? Rest::kBelowHalf
+                          : 2 * rest == f.q    ? Rest::kHalf
+                                               : Rest::kAboveHalf;
+    EXPECT_EQ(given->rest(), expected);
+  }
+}
+
 // Every humidity written as the calculator shows it, read at once, is the
 // humidity the general reading gives; every other text is left to it.
 TEST(GivenHumidity, ReadsTheShownFormAtOnce) {
