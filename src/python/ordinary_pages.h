@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The memory of the frames the package makes: numpy's own allocation,
-// without the transparent huge pages numpy asks for.
+// The memory of the results and frames the package makes: numpy's own
+// allocation, without the transparent huge pages numpy asks for.
 //
 // numpy advises huge pages for every array of 4 MB or more. On a virtual
 // machine whose host takes back the memory its guest frees (free page
@@ -19,7 +19,7 @@ namespace aerimon::python {
 
 // Binds aerimon._core.ordinary_pages(): a context manager under which the
 // arrays numpy makes (the computed columns, and the copies pandas makes for
-// the new frame) are put on ordinary pages. It holds for the calling
+// a new frame) are put on ordinary pages. It holds for the calling
 // thread's context only.
 void BindOrdinaryPages(pybind11::module_& module);
 

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Where a new frame's memory comes from: every array of it on ordinary
-pages, whose first touch costs a virtual machine's host far less than a huge
-page's, and the caller's own numpy allocation left as it was."""
+"""Where the memory of results and new frames comes from: every array on
+ordinary pages, whose first touch costs a virtual machine's host far less
+than a huge page's, and the caller's own numpy allocation left as it was."""
 import numpy as np
 import pandas as pd
+import pytest
 from numpy.core.multiarray import get_handler_name
 
 import aerimon
@@ -27,15 +28,24 @@ def mapping_flags(address):
     raise AssertionError(f"no mapping holds {address:#x}")
 
 
-def test_a_frames_columns_are_on_ordinary_pages():
+def _frame():
     # The copies of the caller's columns (numbers and text) as well as the
     # computed ones and the notes.
     df = pd.DataFrame({"dry": np.full(ROWS, 25.0), "wet": np.full(ROWS, 18.0), "site": "A1"})
     out = aerimon.frame(df)
     assert list(out.columns) == ["dry", "wet", "site", *aerimon.COLUMNS, "note"]
-    for name in out.columns:
-        values = out[name].to_numpy()
+    return {name: out[name].to_numpy() for name in out.columns}
+
+
+def _compute():
+    return aerimon.compute(np.full(ROWS, 25.0), 18.0)
+
+
+@pytest.mark.parametrize("make", [_frame, _compute], ids=["frame", "compute"])
+def test_results_are_on_ordinary_pages(make):
+    arrays = make()
+    for name, values in arrays.items():
         # A page well inside the array, past any allocator's header.
         assert "nh" in mapping_flags(values.ctypes.data + values.nbytes // 2), name
-    assert out["rh"].iloc[-1] == aerimon.compute(25, 18)["rh"]
+    assert arrays["rh"][-1] == aerimon.compute(25, 18)["rh"]
     assert get_handler_name() == "default_allocator"

@@ -108,9 +108,13 @@ def _run(compute, dry, wet, rh, dew, pressure, velocity, jobs):
     shape, count, flat = _shaped({"dry": _numbers("dry", dry), kind: _numbers(kind, humidity),
                                   "pressure": _numbers("pressure", pressure),
                                   "velocity": _numbers("velocity", velocity)})
-    columns, notes = compute(flat["dry"], kind, flat[kind], flat["pressure"], flat["velocity"],
-                             count, _jobs(jobs))
-    columns["note"] = _notes(notes, count)
+    jobs = _jobs(jobs)
+    # The results are new memory, made on ordinary pages as a frame is (see
+    # frame).
+    with _core.ordinary_pages():
+        columns, notes = compute(flat["dry"], kind, flat[kind], flat["pressure"], flat["velocity"],
+                                 count, jobs)
+        columns["note"] = _notes(notes, count)
     # A scalar in, a scalar out, as numpy's own functions do.
     return {name: array.reshape(shape)[()] if shape == () else array.reshape(shape)
             for name, array in columns.items()}
