@@ -393,16 +393,9 @@ std::optional<GivenHumidity> GivenHumidity::FromValue(double percent) {
 }
 
 std::optional<GivenHumidity> GivenHumidity::FromPlainDecimal(std::string_view text) {
+  // A humidity as the calculator shows it ("51.02"), told at once.
+  if (const std::optional<GivenHumidity> shown = FromShownDecimal(text)) return shown;
   const std::size_t n = text.size();
-  // The shape of a humidity as the calculator shows it, one to three digits,
-  // the point and two decimals ("51.02"), told at once.
-  const auto digit = [&text](std::size_t i) { return static_cast<unsigned>(text[i] - '0') < 10; };
-  if (n >= 4 && n <= 6 && text[n - 3] == '.' && digit(n - 2) && digit(n - 1) && digit(0) &&
-      (n < 5 || digit(1)) && (n < 6 || digit(2))) {
-    std::int64_t whole = 0;
-    for (std::size_t i = 0; i < n - 3; ++i) whole = whole * 10 + (text[i] - '0');
-    return GivenHumidity(whole * 100 + (text[n - 2] - '0') * 10 + (text[n - 1] - '0'), Rest::kNone);
-  }
   std::size_t i = 0;
   // Unsigned, so that a run of digits too long to take wraps harmlessly
   // before it is refused: at most 15 digits before the point, 10^17
